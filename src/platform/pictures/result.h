@@ -1,0 +1,33 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <utility>
+
+namespace pictures {
+
+// A value, or the message of why there is none. Messages are the ones the
+// program shows to the user ("Bitmap image is not valid", ...).
+template <class T>
+class Result {
+public:
+    Result(T value) : value_(std::move(value)) {}
+    static Result failure(std::string message) { return Result(std::move(message), 0); }
+
+    bool ok() const { return value_.has_value(); }
+    explicit operator bool() const { return ok(); }
+    T& value() { return *value_; }
+    const T& value() const { return *value_; }
+    T take() { return std::move(*value_); }
+    const std::string& error() const { return error_; }
+
+private:
+    Result(std::string message, int) : error_(std::move(message)) {}
+    std::optional<T> value_;
+    std::string error_;
+};
+
+// The outcome of an operation that gives nothing back: empty on success.
+using Status = std::optional<std::string>;
+
+}  // namespace pictures

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+
+#include "surface.h"
+
+namespace raster {
+
+// Writes clipped horizontal runs of one stored pixel value into a surface and
+// keeps the rectangle it touched. Coordinates are 64-bit so that callers can
+// pass unclipped values computed from 32-bit input without overflow.
+class SpanPainter {
+public:
+    SpanPainter(Surface& surface, std::uint32_t pixel) : surface_(surface), pixel_(pixel) {}
+
+    void setPixelValue(std::uint32_t pixel) { pixel_ = pixel; }
+
+    // Inclusive run x0..x1 on row y; x0 > x1 paints nothing.
+    void span(std::int64_t y, std::int64_t x0, std::int64_t x1) {
+        if (y < 0 || y >= surface_.height()) return;
+        if (x0 < 0) x0 = 0;
+        if (x1 >= surface_.width()) x1 = surface_.width() - 1;
+        if (x0 > x1) return;
+        std::uint32_t* row = surface_.row(static_cast<int>(y));
+        std::fill(row + x0, row + x1 + 1, pixel_);
+        include(static_cast<int>(x0), static_cast<int>(y), static_cast<int>(x1) + 1,
+                static_cast<int>(y) + 1);
+    }
+
+    void plot(std::int64_t x, std::int64_t y) {
+        if (x < 0 || y < 0 || x >= surface_.width() || y >= surface_.height()) return;
+        surface_.row(static_cast<int>(y))[x] = pixel_;
+        include(static_cast<int>(x), static_cast<int>(y), static_cast<int>(x) + 1,
+                static_cast<int>(y) + 1);
+    }
+
+    const Rect& changed() const { return changed_; }
+    Surface& surface() { return surface_; }
+
+private:
+    void include(int l, int t, int r, int b) {
+        if (changed_.isEmpty()) {
+            changed_ = Rect{l, t, r, b};
+            return;
+        }
+        changed_.left = std::min(changed_.left, l);
+        changed_.top = std::min(changed_.top, t);
+        changed_.right = std::max(changed_.right, r);
+        changed_.bottom = std::max(changed_.bottom, b);
+    }
+
+    Surface& surface_;
+    std::uint32_t pixel_;
+    Rect changed_;
+};
+
+}  // namespace raster

@@ -1,0 +1,116 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+namespace raster {
+
+// A colour as the program passes it around: 0x00BBGGRR, red in the low byte.
+using Colour = std::uint32_t;
+
+// What reading a pixel outside the picture gives.
+inline constexpr Colour kInvalidColour = 0xFFFFFFFFu;
+
+struct Point {
+    std::int32_t x = 0;
+    std::int32_t y = 0;
+    friend bool operator==(Point a, Point b) { return a.x == b.x && a.y == b.y; }
+    friend bool operator!=(Point a, Point b) { return !(a == b); }
+};
+
+// Half-open pixel rectangle [left, right) x [top, bottom).
+struct Rect {
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+
+    bool isEmpty() const { return left >= right || top >= bottom; }
+    int width() const { return isEmpty() ? 0 : right - left; }
+    int height() const { return isEmpty() ? 0 : bottom - top; }
+    void unite(const Rect& other);
+    friend bool operator==(const Rect& a, const Rect& b) {
+        return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+    }
+};
+
+enum class PenMode { Copy, NotCopy };
+
+// Stored pixels have the layout of QImage::Format_RGB32: 0xFFRRGGBB.
+inline constexpr std::uint32_t toPixel(Colour c) {
+    return 0xFF000000u | ((c & 0xFFu) << 16) | (c & 0xFF00u) | ((c >> 16) & 0xFFu);
+}
+inline constexpr Colour fromPixel(std::uint32_t p) {
+    return ((p >> 16) & 0xFFu) | (p & 0xFF00u) | ((p & 0xFFu) << 16);
+}
+
+// A picture's pixels together with the drawing state that belongs to them
+// (pen, brush, pen mode, current position), and the drawing operations.
+// Every operation clips to the picture and returns the rectangle of pixels it
+// may have changed, so a viewer can repaint only that.
+class Surface {
+public:
+    enum class Fill { White, Uninitialised };
+
+    // Throws std::bad_alloc when the size cannot be held. Zero sizes are allowed.
+    Surface(int width, int height, Fill fill = Fill::White);
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    std::uint32_t* bits() { return pixels_.get(); }
+    const std::uint32_t* bits() const { return pixels_.get(); }
+    std::uint32_t* row(int y) { return pixels_.get() + static_cast<std::size_t>(y) * width_; }
+    const std::uint32_t* row(int y) const { return pixels_.get() + static_cast<std::size_t>(y) * width_; }
+    std::size_t bytesPerLine() const { return static_cast<std::size_t>(width_) * 4; }
+    Rect bounds() const { return Rect{0, 0, width_, height_}; }
+
+    // Canvas state. A new surface has a black pen of width 1, a white brush,
+    // copy mode and position (0, 0).
+    Colour penColour() const { return penColour_; }
+    void setPenColour(Colour c) { penColour_ = c & 0x00FFFFFFu; }
+    int penWidth() const { return penWidth_; }
+    void setPenWidth(int w) { penWidth_ = w; }
+    PenMode penMode() const { return penMode_; }
+    void setPenMode(PenMode m) { penMode_ = m; }
+    Colour brushColour() const { return brushColour_; }
+    void setBrushColour(Colour c) { brushColour_ = c & 0x00FFFFFFu; }
+    Point currentPosition() const { return position_; }
+    void moveTo(Point p) { position_ = p; }
+    void resetCanvasState();
+
+    // Line from the current position to `to`, which becomes the current position.
+    Rect lineTo(Point to);
+    Rect polyline(const Point* points, std::size_t count);
+    // Corners are taken as given, unsorted.
+    Rect rectangle(int x1, int y1, int x2, int y2);
+    Rect roundRect(int x1, int y1, int x2, int y2, int ellipseWidth, int ellipseHeight);
+    Rect ellipse(int x1, int y1, int x2, int y2);
+    // Outlined with the pen, filled with the brush by the alternate rule.
+    Rect polygon(const Point* points, std::size_t count);
+    // A start point, then three points a cubic segment.
+    Rect polyBezier(const Point* points, std::size_t count);
+    // Paints with the brush every pixel connected to `start` that is not `border`.
+    Rect floodFillBorder(Point start, Colour border);
+
+    // kInvalidColour outside the picture.
+    Colour pixel(Point p) const;
+    // The pixel takes `c` whatever the pen mode.
+    Rect setPixel(Point p, Colour c);
+
+    // The stored pixel value the pen and the brush draw with, pen mode applied.
+    std::uint32_t penPixel() const;
+    std::uint32_t brushPixel() const;
+
+private:
+    int width_;
+    int height_;
+    std::unique_ptr<std::uint32_t[]> pixels_;
+    Colour penColour_ = 0;
+    int penWidth_ = 1;
+    PenMode penMode_ = PenMode::Copy;
+    Colour brushColour_ = 0x00FFFFFFu;
+    Point position_{};
+};
+
+}  // namespace raster
