@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "picture.h"
+#include "result.h"
+
+namespace pictures {
+
+// One DIB reader serves BMP files, icon images and the bitmaps inside
+// metafile records.
+//
+// `info` points at a BITMAPCOREHEADER or BITMAPINFOHEADER (any version)
+// followed by its bit masks and colour table; `bits` at the pixel data. Both
+// are bounds: nothing outside them is read. Result pixels are opaque
+// 0xFFRRGGBB unless the DIB carries alpha (32 bits a pixel with an alpha mask).
+// Errors: "Bitmap image is not valid" for contents that are not a DIB,
+// "Stream read error" when the data ends before what the header announces.
+struct DibOptions {
+    // Icon images store twice their height (XOR bitmap then AND mask); the
+    // caller passes the real height and asks for the mask to be applied.
+    bool iconWithMask = false;
+};
+
+Result<ArgbImage> decodeDib(const std::uint8_t* info, std::size_t infoSize,
+                            const std::uint8_t* bits, std::size_t bitsSize,
+                            DibOptions options = {});
+
+}  // namespace pictures
