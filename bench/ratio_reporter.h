@@ -1,0 +1,26 @@
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace bench {
+
+// Prints the usual console table, then one line a pair: the time of our
+// benchmark over the time of its peer. Benchmarks are paired by name:
+// "Ours/<figure>" against "<Peer>/<figure>".
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override;
+    void Finalize() override;
+
+private:
+    std::map<std::string, double> nsPerIteration_;
+};
+
+// Runs the registered benchmarks with the ratio summary; returns main's exit code.
+int runWithRatios(int argc, char** argv);
+
+}  // namespace bench
