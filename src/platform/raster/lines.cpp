@@ -1,0 +1,42 @@
+// LineTo, Polyline and the pen stroke every outline is drawn with.
+#include "pen_stroke.h"
+#include "span_painter.h"
+#include "surface.h"
+
+namespace raster {
+
+namespace detail {
+
+void strokePolyline(SpanPainter& painter, const Point* points, std::size_t count, int width, bool closed) {
+    if (points == nullptr || count < 2) return;
+    if (width <= 1) {
+        for (std::size_t i = 0; i + 1 < count; ++i) cosmeticLine(painter, points[i], points[i + 1]);
+        if (closed) cosmeticLine(painter, points[count - 1], points[0]);
+        return;
+    }
+    // Every segment has round ends, so the round joins come for free; a pixel
+    // covered twice takes the same value, which is what the pen mode asks.
+    for (std::size_t i = 0; i + 1 < count; ++i) wideLine(painter, points[i], points[i + 1], width);
+    if (closed) wideLine(painter, points[count - 1], points[0], width);
+}
+
+}  // namespace detail
+
+Rect Surface::lineTo(Point to) {
+    const Point from = position_;
+    position_ = to;
+    SpanPainter painter(*this, penPixel());
+    if (penWidth_ <= 1)
+        detail::cosmeticLine(painter, from, to);
+    else
+        detail::wideLine(painter, from, to, penWidth_);
+    return painter.changed();
+}
+
+Rect Surface::polyline(const Point* points, std::size_t count) {
+    SpanPainter painter(*this, penPixel());
+    detail::strokePolyline(painter, points, count, penWidth_, false);
+    return painter.changed();
+}
+
+}  // namespace raster
