@@ -18,8 +18,10 @@ namespace pictures {
 // Errors: "Bitmap image is not valid" for contents that are not a DIB,
 // "Stream read error" when the data ends before what the header announces.
 struct DibOptions {
-    // Icon images store twice their height (XOR bitmap then AND mask); the
-    // caller passes the real height and asks for the mask to be applied.
+    // Icon images store twice their height (colour bitmap then AND mask).
+    // With this set the decoder halves the header's height and applies the
+    // mask that follows the colour bits in `bits`; a 32-bit image with alpha
+    // in its fourth bytes uses that alpha instead.
     bool iconWithMask = false;
 };
 

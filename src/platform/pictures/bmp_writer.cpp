@@ -1,0 +1,83 @@
+// Writes 24-bit bottom-up BMP files with a 40-byte info header, no colour
+// table and 96 dpi, a row at a time through a buffer of whole rows.
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "bmp_codec.h"
+
+namespace pictures {
+
+namespace {
+
+constexpr std::size_t kHeaders = 14 + 40;
+constexpr std::size_t kChunkBytes = std::size_t(1) << 20;
+constexpr std::uint32_t kPixelsPerMetre96Dpi = 3780;
+
+void put16(std::uint8_t* p, std::uint32_t v) {
+    p[0] = static_cast<std::uint8_t>(v);
+    p[1] = static_cast<std::uint8_t>(v >> 8);
+}
+void put32(std::uint8_t* p, std::uint32_t v) {
+    put16(p, v);
+    put16(p + 2, v >> 16);
+}
+
+void storeWord(std::uint8_t* p, std::uint32_t v) { std::memcpy(p, &v, 4); }
+
+// 0xFFRRGGBB pixels to B, G, R bytes; four pixels make three words.
+void packRow(const std::uint32_t* src, std::uint8_t* dst, int width) {
+    int x = 0;
+    for (; x + 4 <= width; x += 4, dst += 12) {
+        const std::uint32_t a = src[x], b = src[x + 1], c = src[x + 2], d = src[x + 3];
+        storeWord(dst, (a & 0x00FFFFFFu) | b << 24);
+        storeWord(dst + 4, ((b >> 8) & 0xFFFFu) | c << 16);
+        storeWord(dst + 8, ((c >> 16) & 0xFFu) | d << 8);
+    }
+    for (; x < width; ++x, dst += 3) {
+        dst[0] = static_cast<std::uint8_t>(src[x]);
+        dst[1] = static_cast<std::uint8_t>(src[x] >> 8);
+        dst[2] = static_cast<std::uint8_t>(src[x] >> 16);
+    }
+}
+
+std::vector<std::uint8_t> headers(const raster::Surface& s, std::size_t rowBytes) {
+    const std::uint64_t bitsBytes = std::uint64_t(rowBytes) * s.height();
+    const std::uint64_t fileBytes = kHeaders + bitsBytes;
+    std::vector<std::uint8_t> h(kHeaders, 0);
+    h[0] = 'B';
+    h[1] = 'M';
+    // Sizes past 4 GiB do not fit the fields; readers take them from the header's dimensions.
+    put32(&h[2], fileBytes > 0xFFFFFFFFu ? 0 : static_cast<std::uint32_t>(fileBytes));
+    put32(&h[10], kHeaders);
+    put32(&h[14], 40);
+    put32(&h[18], static_cast<std::uint32_t>(s.width()));
+    put32(&h[22], static_cast<std::uint32_t>(s.height()));
+    put16(&h[26], 1);
+    put16(&h[28], 24);
+    put32(&h[34], bitsBytes > 0xFFFFFFFFu ? 0 : static_cast<std::uint32_t>(bitsBytes));
+    put32(&h[38], kPixelsPerMetre96Dpi);
+    put32(&h[42], kPixelsPerMetre96Dpi);
+    return h;
+}
+
+}  // namespace
+
+bool writeBmp(const raster::Surface& surface, const ByteSink& sink) {
+    const std::size_t rowBytes = (static_cast<std::size_t>(surface.width()) * 3 + 3) & ~std::size_t(3);
+    const std::vector<std::uint8_t> head = headers(surface, rowBytes);
+    if (!sink(head.data(), head.size())) return false;
+    if (rowBytes == 0) return true;
+    const std::size_t rowsPerChunk = std::max<std::size_t>(1, kChunkBytes / rowBytes);
+    std::vector<std::uint8_t> chunk(rowsPerChunk * rowBytes, 0);
+    for (int y = surface.height() - 1; y >= 0;) {
+        std::size_t rows = 0;
+        for (; rows < rowsPerChunk && y >= 0; ++rows, --y) {
+            packRow(surface.row(y), chunk.data() + rows * rowBytes, surface.width());
+        }
+        if (!sink(chunk.data(), rows * rowBytes)) return false;
+    }
+    return true;
+}
+
+}  // namespace pictures

@@ -1,0 +1,99 @@
+// RLE8 and RLE4 bits: encoded runs, absolute runs (padded to whole words),
+// end of line, end of bitmap and deltas. Runs past the right edge are cut
+// there rather than wrapped; pixels no code reaches keep `skippedPixel`.
+// Running out of data before the end-of-bitmap code or the last row is a
+// "Stream read error".
+#include <algorithm>
+
+#include "dib_layout.h"
+
+namespace pictures::dib {
+
+namespace {
+
+class RleDecoder {
+public:
+    RleDecoder(const Layout& l, Target target) : l_(l), target_(target) {}
+
+    void run(ByteReader& r) {
+        while (y_ < l_.height) {
+            const std::uint8_t count = r.u8();
+            const std::uint8_t value = r.u8();
+            if (count > 0) {
+                encodedRun(count, value);
+            } else if (value == 0) {
+                x_ = 0;
+                ++y_;
+            } else if (value == 1) {
+                return;
+            } else if (value == 2) {
+                const int dx = r.u8();
+                const int dy = r.u8();
+                x_ = std::min(x_ + dx, l_.width);
+                y_ += dy;
+            } else {
+                absoluteRun(r, value);
+            }
+        }
+    }
+
+private:
+    bool rle4() const { return l_.compression == Compression::Rle4; }
+
+    std::uint32_t* row() const {
+        return target_.pixels + static_cast<std::size_t>(l_.height - 1 - y_) * target_.stride;
+    }
+
+    // The pixels of a run that land inside the row; the rest are dropped.
+    int visible(int count) const { return y_ < l_.height ? std::min(count, l_.width - x_) : 0; }
+
+    void encodedRun(int count, std::uint8_t value) {
+        const int n = visible(count);
+        if (n > 0) {
+            std::uint32_t* dst = row() + x_;
+            if (rle4()) {
+                const std::uint32_t colours[2] = {l_.palette[value >> 4], l_.palette[value & 15]};
+                for (int i = 0; i < n; ++i) dst[i] = colours[i & 1];
+            } else {
+                std::fill_n(dst, n, l_.palette[value]);
+            }
+        }
+        x_ = std::min(x_ + count, l_.width);
+    }
+
+    void absoluteRun(ByteReader& r, int count) {
+        const std::size_t bytes = rle4() ? (count + 1) / 2 : count;
+        const std::uint8_t* src = r.take(bytes);
+        r.skip(std::min<std::size_t>(bytes & 1, r.remaining()));
+        const int n = visible(count);
+        std::uint32_t* dst = n > 0 ? row() + x_ : nullptr;
+        for (int i = 0; i < n; ++i) {
+            const std::uint8_t index = rle4() ? (i & 1 ? src[i / 2] & 15 : src[i / 2] >> 4) : src[i];
+            dst[i] = l_.palette[index];
+        }
+        x_ = std::min(x_ + count, l_.width);
+    }
+
+    const Layout& l_;
+    Target target_;
+    int x_ = 0;
+    int y_ = 0;
+};
+
+}  // namespace
+
+Status decodeRle(const Layout& layout, const std::uint8_t* bits, std::size_t bitsSize, Target target,
+                 std::uint32_t skippedPixel) {
+    for (int y = 0; y < layout.height; ++y) {
+        std::fill_n(target.pixels + static_cast<std::size_t>(y) * target.stride, layout.width, skippedPixel);
+    }
+    ByteReader reader(bits, bitsSize);
+    try {
+        RleDecoder(layout, target).run(reader);
+    } catch (const StreamEnded&) {
+        return kStreamReadError;
+    }
+    return std::nullopt;
+}
+
+}  // namespace pictures::dib
