@@ -1,0 +1,181 @@
+#include "rounded_figure.h"
+
+#include <algorithm>
+
+#include "ellipse_rows.h"
+
+namespace raster::detail {
+
+namespace {
+
+using i64 = std::int64_t;
+
+constexpr i64 kMaxFigureSize = 0xFFFFFFFF;
+
+// The outline pixels of one row of a figure, as doubled offsets from the
+// centres of the corner ellipses on the left and on the right.
+struct FigureRow {
+    EllipseRow shape;
+    // A row of the straight sides: only the outermost column is outline.
+    bool side = false;
+};
+
+// Figures are at most 2^32 - 1 pixels wide, so the radius fits.
+std::uint32_t doubledRadius(i64 size) { return size >= 2 ? static_cast<std::uint32_t>(size - 1) : 0; }
+
+class FigureRows {
+public:
+    explicit FigureRows(const RoundedFigure& f)
+        : corners_(doubledRadius(f.cornerWidth), doubledRadius(f.cornerHeight)),
+          leftCentre_(2 * f.left + f.cornerWidth - 1),
+          rightCentre_(leftCentre_ + 2 * (f.right - f.left - f.cornerWidth)),
+          topCentre_(2 * f.top + f.cornerHeight - 1),
+          bottomCentre_(topCentre_ + 2 * (f.bottom - f.top - f.cornerHeight)) {}
+
+    // Row y must lie inside the figure.
+    FigureRow row(i64 y) const {
+        const i64 y2 = 2 * y;
+        FigureRow r;
+        if (y2 < topCentre_) {
+            r.shape = corners_.row(static_cast<std::uint32_t>(topCentre_ - y2));
+        } else if (y2 > bottomCentre_) {
+            r.shape = corners_.row(static_cast<std::uint32_t>(y2 - bottomCentre_));
+        } else if (y2 == topCentre_ || y2 == bottomCentre_) {
+            r.shape = corners_.row(0);
+        } else {
+            r.side = true;
+            r.shape.side = corners_.a();
+        }
+        return r;
+    }
+
+    i64 leftX(i64 offset) const { return (leftCentre_ - offset) / 2; }
+    i64 rightX(i64 offset) const { return (rightCentre_ + offset) / 2; }
+    // Whether a run starting at this offset joins its mirror across the middle.
+    bool reachesMiddle(i64 offset) const { return offset == (corners_.a() & 1); }
+
+private:
+    QuarterEllipse corners_;
+    i64 leftCentre_;
+    i64 rightCentre_;
+    i64 topCentre_;
+    i64 bottomCentre_;
+};
+
+bool squareCorners(const RoundedFigure& f) { return f.cornerWidth < 2 || f.cornerHeight < 2; }
+
+// The rows of the figure that lie in the picture.
+void visibleRows(SpanPainter& painter, const RoundedFigure& f, i64& first, i64& last) {
+    first = std::max<i64>(f.top, 0);
+    last = std::min<i64>(f.bottom, painter.surface().height()) - 1;
+}
+
+void paintThinRow(SpanPainter& painter, const FigureRows& rows, i64 y, std::uint32_t pen, std::uint32_t brush) {
+    const FigureRow r = rows.row(y);
+    const i64 outer = r.shape.outer();
+    painter.setPixelValue(brush);
+    painter.span(y, rows.leftX(outer) + 1, rows.rightX(outer) - 1);
+    painter.setPixelValue(pen);
+    painter.plot(rows.leftX(r.shape.side), y);
+    painter.plot(rows.rightX(r.shape.side), y);
+    if (r.side || !r.shape.hasRun()) return;
+    if (rows.reachesMiddle(r.shape.runLo)) {
+        painter.span(y, rows.leftX(r.shape.runHi), rows.rightX(r.shape.runHi));
+    } else {
+        painter.span(y, rows.leftX(r.shape.runHi), rows.leftX(r.shape.runLo));
+        painter.span(y, rows.rightX(r.shape.runLo), rows.rightX(r.shape.runHi));
+    }
+}
+
+// The pixels each row of a figure covers, outline included.
+class FigureExtent {
+public:
+    explicit FigureExtent(const RoundedFigure& f) : f_(f), rows_(f) {}
+
+    bool row(i64 y, i64& from, i64& to) const {
+        if (y < f_.top || y >= f_.bottom || f_.left >= f_.right) return false;
+        if (squareCorners(f_)) {
+            from = f_.left;
+            to = f_.right - 1;
+            return true;
+        }
+        const i64 outer = rows_.row(y).shape.outer();
+        from = rows_.leftX(outer);
+        to = rows_.rightX(outer);
+        return true;
+    }
+
+private:
+    RoundedFigure f_;
+    FigureRows rows_;
+};
+
+}  // namespace
+
+RoundedFigure figureFromCorners(int x1, int y1, int x2, int y2) {
+    RoundedFigure f;
+    f.left = std::min(x1, x2);
+    f.right = std::max(x1, x2);
+    f.top = std::min(y1, y2);
+    f.bottom = std::max(y1, y2);
+    return f;
+}
+
+void paintThinFigure(SpanPainter& painter, const RoundedFigure& f, std::uint32_t pen, std::uint32_t brush) {
+    i64 first, last;
+    visibleRows(painter, f, first, last);
+    if (squareCorners(f)) {
+        for (i64 y = first; y <= last; ++y) {
+            const bool edge = y == f.top || y == f.bottom - 1;
+            painter.setPixelValue(pen);
+            if (edge) {
+                painter.span(y, f.left, f.right - 1);
+                continue;
+            }
+            painter.plot(f.left, y);
+            painter.plot(f.right - 1, y);
+            painter.setPixelValue(brush);
+            painter.span(y, f.left + 1, f.right - 2);
+        }
+        return;
+    }
+    const FigureRows rows(f);
+    for (i64 y = first; y <= last; ++y) paintThinRow(painter, rows, y, pen, brush);
+}
+
+void paintWideFigure(SpanPainter& painter, const RoundedFigure& f, int penWidth, std::uint32_t pen,
+                     std::uint32_t brush) {
+    // The pen covers penWidth / 2 pixels outside the one-pixel outline and the
+    // rest inside it, as a wide line centred on that outline does.
+    const i64 outside = penWidth / 2;
+    const i64 inside = penWidth - 1 - outside;
+    // The corner ellipses must stay within the sizes the row generator takes;
+    // only a pen wider than any picture is cut down by this.
+    const i64 grow = std::min<i64>(penWidth - 1, kMaxFigureSize - std::max(f.right - f.left, f.bottom - f.top));
+    RoundedFigure outer{f.left - outside,         f.top - outside,          f.right + inside,
+                        f.bottom + inside,        f.cornerWidth + grow,     f.cornerHeight + grow};
+    RoundedFigure inner{f.left + inside + 1,      f.top + inside + 1,       f.right - outside - 1,
+                        f.bottom - outside - 1,   f.cornerWidth - grow,     f.cornerHeight - grow};
+    inner.cornerWidth = std::min(inner.cornerWidth, inner.right - inner.left);
+    inner.cornerHeight = std::min(inner.cornerHeight, inner.bottom - inner.top);
+
+    const FigureExtent outerRows(outer);
+    const FigureExtent innerRows(inner);
+    i64 first, last;
+    visibleRows(painter, outer, first, last);
+    for (i64 y = first; y <= last; ++y) {
+        i64 from = 0, to = -1, innerFrom = 0, innerTo = -1;
+        outerRows.row(y, from, to);
+        painter.setPixelValue(pen);
+        if (!innerRows.row(y, innerFrom, innerTo)) {
+            painter.span(y, from, to);
+            continue;
+        }
+        painter.span(y, from, innerFrom - 1);
+        painter.span(y, innerTo + 1, to);
+        painter.setPixelValue(brush);
+        painter.span(y, innerFrom, innerTo);
+    }
+}
+
+}  // namespace raster::detail
