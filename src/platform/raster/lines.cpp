@@ -2,6 +2,7 @@
 #include "pen_stroke.h"
 #include "span_painter.h"
 #include "surface.h"
+#include "wide_pen.h"
 
 namespace raster {
 
@@ -14,10 +15,13 @@ void strokePolyline(SpanPainter& painter, const Point* points, std::size_t count
         if (closed) cosmeticLine(painter, points[count - 1], points[0]);
         return;
     }
-    // Every segment has round ends, so the round joins come for free; a pixel
-    // covered twice takes the same value, which is what the pen mode asks.
-    for (std::size_t i = 0; i + 1 < count; ++i) wideLine(painter, points[i], points[i + 1], width);
-    if (closed) wideLine(painter, points[count - 1], points[0], width);
+    // Round ends at every point make the round joins; each point's disc is
+    // painted once. A pixel covered twice simply takes the same value again.
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i == 0 || points[i] != points[i - 1]) fillPenDisc(painter, points[i], width);
+        if (i + 1 < count) fillLineBody(painter, points[i], points[i + 1], width);
+    }
+    if (closed) fillLineBody(painter, points[count - 1], points[0], width);
 }
 
 }  // namespace detail
