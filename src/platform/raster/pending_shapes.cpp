@@ -1,9 +1,8 @@
-// TODO: placeholder bodies until the polygon and fill rasterisers land.
+// TODO: placeholder body until the border fill lands.
 #include "surface.h"
 
 namespace raster {
 
-Rect Surface::polygon(const Point*, std::size_t) { return {}; }
 Rect Surface::floodFillBorder(Point, Colour) { return {}; }
 
 }  // namespace raster

@@ -1,0 +1,18 @@
+#include "pen_stroke.h"
+#include "polygon_fill.h"
+#include "span_painter.h"
+#include "surface.h"
+
+namespace raster {
+
+Rect Surface::polygon(const Point* points, std::size_t count) {
+    SpanPainter painter(*this, brushPixel());
+    // A single point has neither inside nor outline.
+    if (points == nullptr || count < 2) return painter.changed();
+    detail::fillPolygonEvenOdd(painter, points, count);
+    painter.setPixelValue(penPixel());
+    detail::strokePolyline(painter, points, count, penWidth_, true);
+    return painter.changed();
+}
+
+}  // namespace raster
