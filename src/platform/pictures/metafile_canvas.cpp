@@ -10,6 +10,7 @@ namespace {
 // Coordinates are clamped to this before any integer conversion, so that a
 // hostile transform cannot overflow; it is far outside any canvas.
 constexpr double kFar = 1e7;
+constexpr double kNudge = 1.0 / 64;
 
 double clampFar(double v) {
     if (!std::isfinite(v)) return 0;
@@ -127,9 +128,11 @@ void Canvas::span(int y, int x0, int x1, std::uint32_t colour) {
         if (!clipRow || clipRow[x]) row[x] = applyOp(op_, row[x], colour);
 }
 
-// Samples each pixel at its integer coordinate; an edge from y0 to y1 covers
-// the rows y0 <= y < y1 and a run covers x0 <= x < x1, so shapes that share
-// an edge neither overlap nor leave a gap.
+// Samples each pixel just past its integer coordinate; an edge from y0 to y1
+// covers the rows y0 <= y < y1 and a run covers x0 <= x < x1, so shapes that
+// share an edge neither overlap nor leave a gap. The small offset keeps an
+// edge that a scale of 0.9999 or 1.0001 moves off an integer on the side it
+// was meant to be.
 void Canvas::scanShape(const Shape& shape, FillRule rule, std::vector<std::uint8_t>* mask,
                        std::uint32_t colour) {
     std::vector<Edge> edges;
@@ -153,18 +156,19 @@ void Canvas::scanShape(const Shape& shape, FillRule rule, std::vector<std::uint8
     if (edges.empty()) return;
     std::sort(edges.begin(), edges.end(), [](const Edge& l, const Edge& r) { return l.y0 < r.y0; });
 
-    const int firstRow = std::max(0, int(std::ceil(top)));
-    const int endRow = std::min(height(), int(std::ceil(bottom)));
+    const int firstRow = std::max(0, int(std::ceil(top - kNudge)));
+    const int endRow = std::min(height(), int(std::ceil(bottom - kNudge)));
     std::vector<const Edge*> active;
     std::vector<Crossing> xs;
     std::size_t next = 0;
     for (int y = firstRow; y < endRow && hasBudget(); ++y) {
-        while (next < edges.size() && edges[next].y0 <= y) active.push_back(&edges[next++]);
-        active.erase(std::remove_if(active.begin(), active.end(), [y](const Edge* e) { return e->y1 <= y; }),
+        const double sy = y + kNudge;
+        while (next < edges.size() && edges[next].y0 <= sy) active.push_back(&edges[next++]);
+        active.erase(std::remove_if(active.begin(), active.end(), [sy](const Edge* e) { return e->y1 <= sy; }),
                      active.end());
         xs.clear();
         for (const Edge* e : active)
-            xs.push_back({e->x0 + (y - e->y0) * (e->x1 - e->x0) / (e->y1 - e->y0), e->dir});
+            xs.push_back({e->x0 + (sy - e->y0) * (e->x1 - e->x0) / (e->y1 - e->y0), e->dir});
         std::sort(xs.begin(), xs.end(), [](const Crossing& l, const Crossing& r) { return l.x < r.x; });
         charge(xs.size() + 1);
         int winding = 0;
@@ -172,7 +176,7 @@ void Canvas::scanShape(const Shape& shape, FillRule rule, std::vector<std::uint8
             winding += xs[i].dir;
             const bool inside = rule == FillRule::Winding ? winding != 0 : (i % 2) == 0;
             if (!inside) continue;
-            const int x0 = int(std::ceil(xs[i].x)), x1 = int(std::ceil(xs[i + 1].x)) - 1;
+            const int x0 = int(std::ceil(xs[i].x - kNudge)), x1 = int(std::ceil(xs[i + 1].x - kNudge)) - 1;
             if (!mask) {
                 span(y, x0, x1, colour);
             } else {

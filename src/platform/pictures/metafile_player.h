@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "byte_reader.h"
@@ -122,5 +123,8 @@ inline std::uint32_t fromColorRef(std::uint32_t c) {
 
 // Decodes the text of an old-form record in the font's character set.
 std::u16string decodeCharset(const std::uint8_t* bytes, std::size_t size, int charset);
+// Encodes text for an old-form record; `charset` receives the font character
+// set the bytes are in.
+std::string encodeText(const std::u16string& text, int& charset);
 
 }  // namespace pictures::metafile

@@ -6,6 +6,7 @@
 // Rejected: old-form files without the placeable header, a wrong placeable
 // checksum, headers of impossible sizes, records smaller than their own
 // header, and shown sizes above kMaxShownSide or kMaxShownArea.
+#include <algorithm>
 #include <cmath>
 
 #include "byte_reader.h"
@@ -52,7 +53,9 @@ Status checkEmfRecords(const std::uint8_t* data, std::size_t end, std::size_t fi
     return std::nullopt;
 }
 
-Status checkWmfRecords(const std::uint8_t* data, std::size_t end, std::size_t first) {
+// Walks the old-form records; `end` receives where the end record finishes,
+// and `sawEnd` whether there was one.
+Status checkWmfRecords(const std::uint8_t* data, std::size_t& end, std::size_t first, bool& sawEnd) {
     std::size_t pos = first;
     while (pos < end) {
         if (end - pos < 6) throw StreamEnded{};
@@ -61,7 +64,11 @@ Status checkWmfRecords(const std::uint8_t* data, std::size_t end, std::size_t fi
         if (bytes < 6) return std::string(kInvalidMetafile);
         if (bytes > end - pos) throw StreamEnded{};
         pos += static_cast<std::size_t>(bytes);
-        if (function == 0) break;
+        if (function == 0) {
+            end = pos;
+            sawEnd = true;
+            break;
+        }
     }
     return std::nullopt;
 }
@@ -84,11 +91,15 @@ Result<Metafile> readEnhanced(const std::uint8_t* data, std::size_t size) {
 Result<Metafile> readPlaceable(const std::uint8_t* data, std::size_t size) {
     PlaceableHeader h;
     if (Status bad = parsePlaceableHeader(data, size, h)) return Result<Metafile>::failure(*bad);
-    const std::uint64_t end = kPlaceableHeaderSize + std::uint64_t(h.fileWords) * 2;
-    if (end > size) throw StreamEnded{};
-    const std::size_t recordsEnd = static_cast<std::size_t>(end);
-    if (Status bad = checkWmfRecords(data, recordsEnd, kPlaceableHeaderSize + kWmfHeaderSize))
+    // Some writers count the placeable header in the file size as well, so
+    // a size beyond the file is only an error when the records run out
+    // before their end record.
+    const std::uint64_t announced = kPlaceableHeaderSize + std::uint64_t(h.fileWords) * 2;
+    std::size_t recordsEnd = static_cast<std::size_t>(std::min<std::uint64_t>(announced, size));
+    bool sawEnd = false;
+    if (Status bad = checkWmfRecords(data, recordsEnd, kPlaceableHeaderSize + kWmfHeaderSize, sawEnd))
         return Result<Metafile>::failure(*bad);
+    if (!sawEnd && announced > size) throw StreamEnded{};
 
     Metafile m;
     m.form = Metafile::Form::Placeable;

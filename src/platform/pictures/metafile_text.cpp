@@ -122,3 +122,27 @@ void drawTextRun(Canvas& canvas, const TextRun& run) {
 }
 
 }  // namespace pictures::metafile
+
+namespace pictures::metafile {
+
+std::string encodeText(const std::u16string& text, int& charset) {
+    const QString s = QString::fromStdU16String(text);
+    bool latin = true;
+    for (QChar c : s) latin = latin && c.unicode() < 0x100;
+    if (latin) {
+        charset = 0;
+        return s.toLatin1().toStdString();
+    }
+    // Chinese text in either script has a code in GBK, which old-form
+    // readers know as character set 134.
+    QStringEncoder encoder("GBK");
+    if (!encoder.isValid()) {
+        charset = 0;
+        return s.toLatin1().toStdString();
+    }
+    charset = 134;
+    const QByteArray bytes = encoder(s);
+    return bytes.toStdString();
+}
+
+}  // namespace pictures::metafile

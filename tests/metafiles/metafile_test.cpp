@@ -1,0 +1,224 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "coarse_compare.h"
+#include "pictures/metafile.h"
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+void put16(Bytes& b, std::uint32_t v) { b.push_back(std::uint8_t(v)), b.push_back(std::uint8_t(v >> 8)); }
+void put32(Bytes& b, std::uint32_t v) { put16(b, v & 0xFFFF), put16(b, v >> 16); }
+void set32(Bytes& b, std::size_t at, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) b[at + i] = std::uint8_t(v >> (8 * i));
+}
+
+void record(Bytes& b, std::uint32_t type, std::vector<std::int32_t> params) {
+    put32(b, type);
+    put32(b, std::uint32_t(8 + 4 * params.size()));
+    for (std::int32_t p : params) put32(b, std::uint32_t(p));
+}
+
+// An enhanced metafile of 40 x 20 pixels of a 96 dpi device (frame in
+// 0.01 mm) holding `body` between its header and end record.
+Bytes emf(const Bytes& body = {}) {
+    Bytes b;
+    put32(b, 1), put32(b, 88);
+    for (std::int32_t v : {0, 0, 39, 19, 0, 0, 1058, 529}) put32(b, std::uint32_t(v));
+    put32(b, 0x464D4520), put32(b, 0x10000), put32(b, 0), put32(b, 0);
+    put16(b, 4), put16(b, 0);
+    put32(b, 0), put32(b, 0), put32(b, 0);
+    put32(b, 960), put32(b, 960), put32(b, 254), put32(b, 254);  // a 96 dpi device
+    b.insert(b.end(), body.begin(), body.end());
+    record(b, 14, {0, 16, 20});
+    set32(b, 48, std::uint32_t(b.size()));
+    return b;
+}
+
+// A placeable old-form metafile of 40 x 20 units at 96 a inch.
+Bytes wmf(std::uint16_t unitsPerInch = 96, bool goodChecksum = true) {
+    Bytes b;
+    put32(b, 0x9AC6CDD7), put16(b, 0);
+    for (int v : {0, 0, 40, 20}) put16(b, std::uint16_t(v));
+    put16(b, unitsPerInch), put32(b, 0);
+    std::uint16_t sum = 0;
+    for (int i = 0; i < 10; ++i) sum ^= std::uint16_t(b[2 * i] | b[2 * i + 1] << 8);
+    put16(b, goodChecksum ? sum : sum ^ 1);
+    put16(b, 1), put16(b, 9), put16(b, 0x300), put32(b, 12), put16(b, 0), put32(b, 3), put16(b, 0);
+    put32(b, 3), put16(b, 0);  // end record
+    return b;
+}
+
+Bytes readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), {});
+}
+
+std::string shared(const std::string& rel) { return std::string(HUABU_SHARED_DIR) + "/pictures/" + rel; }
+
+std::uint32_t pixelAt(const pictures::ArgbImage& img, int x, int y) {
+    return img.pixels[std::size_t(y) * img.width + x];
+}
+
+TEST(MetafileRead, RejectsBrokenHeadersAndRecords) {
+    Bytes bareWmf = wmf();
+    bareWmf.erase(bareWmf.begin(), bareWmf.begin() + 22);
+    Bytes badSignature = emf();
+    badSignature[40] = 'X';
+    Bytes nBytesTooLarge = emf();
+    set32(nBytesTooLarge, 48, std::uint32_t(nBytesTooLarge.size() + 4096));
+    Bytes sizeZero = emf();
+    set32(sizeZero, 92, 0);
+    Bytes beyondEnd = emf();
+    set32(beyondEnd, 92, 400);
+    Bytes hugeFrame = emf();
+    set32(hugeFrame, 32, 0x7FFFFFFF);
+    Bytes wmfCut = wmf();
+    wmfCut.resize(wmfCut.size() - 2);
+
+    const struct {
+        const char* name;
+        Bytes bytes;
+        const char* error;
+    } cases[] = {
+        {"empty", {}, "Metafile is not valid"},
+        {"old form without placeable header", bareWmf, "Metafile is not valid"},
+        {"wrong placeable checksum", wmf(96, false), "Metafile is not valid"},
+        {"placeable inch 0", wmf(0), "Metafile is not valid"},
+        {"placeable cut short", wmfCut, "Stream read error"},
+        {"enhanced signature wrong", badSignature, "Metafile is not valid"},
+        {"enhanced nBytes beyond file", nBytesTooLarge, "Stream read error"},
+        {"record of size 0", sizeZero, "Metafile is not valid"},
+        {"record beyond the end", beyondEnd, "Stream read error"},
+        {"frame 2^31 wide", hugeFrame, "Metafile is not valid"},
+    };
+    for (const auto& c : cases) {
+        auto m = pictures::readMetafile(c.bytes.data(), c.bytes.size());
+        ASSERT_FALSE(m.ok()) << c.name;
+        EXPECT_EQ(m.error(), c.error) << c.name;
+    }
+}
+
+TEST(MetafileRead, ShownSizeComesFromFrameOrPlaceableBox) {
+    const Bytes e = emf(), w = wmf(48);
+    auto fromEmf = pictures::readMetafile(e.data(), e.size());
+    auto fromWmf = pictures::readMetafile(w.data(), w.size());
+    ASSERT_TRUE(fromEmf.ok() && fromWmf.ok());
+    EXPECT_EQ(fromEmf.value().form, pictures::Metafile::Form::Enhanced);
+    EXPECT_EQ(fromEmf.value().width, 40);
+    EXPECT_EQ(fromEmf.value().height, 20);
+    EXPECT_EQ(fromWmf.value().form, pictures::Metafile::Form::Placeable);
+    EXPECT_EQ(fromWmf.value().width, 80);  // 40 units at 48 an inch
+    EXPECT_EQ(fromWmf.value().height, 40);
+}
+
+// A red brush, null pen, rectangle (10,5)-(19,14) inclusive, which a null
+// pen draws one pixel smaller, then a clip
+// rectangle that keeps only x < 30 for a blue ellipse over the right half.
+Bytes shapesBody() {
+    Bytes b;
+    record(b, 39, {1, 0, 0x0000FF, 0});      // CREATEBRUSHINDIRECT red
+    record(b, 37, {1});                       // SELECTOBJECT
+    record(b, 37, {std::int32_t(0x80000008)});  // null pen
+    record(b, 43, {10, 5, 19, 14});          // RECTANGLE
+    record(b, 39, {2, 0, 0xFF0000, 0});      // blue brush
+    record(b, 37, {2});
+    record(b, 30, {0, 0, 30, 20});           // INTERSECTCLIPRECT
+    record(b, 42, {24, 2, 39, 17});          // ELLIPSE
+    return b;
+}
+
+TEST(MetafilePlay, FillsShapesInsideTheClipAndLeavesTheRestTransparent) {
+    const Bytes bytes = emf(shapesBody());
+    auto m = pictures::readMetafile(bytes.data(), bytes.size());
+    ASSERT_TRUE(m.ok());
+    const pictures::ArgbImage img = pictures::playMetafile(m.value());
+    ASSERT_EQ(img.width, 40);
+    ASSERT_EQ(img.height, 20);
+    EXPECT_EQ(pixelAt(img, 10, 5), 0xFFFF0000u);
+    EXPECT_EQ(pixelAt(img, 18, 13), 0xFFFF0000u);
+    EXPECT_EQ(pixelAt(img, 19, 10), 0u);
+    EXPECT_EQ(pixelAt(img, 12, 14), 0u);
+    EXPECT_EQ(pixelAt(img, 9, 10), 0u);
+    EXPECT_EQ(pixelAt(img, 28, 10), 0xFF0000FFu);
+    EXPECT_EQ(pixelAt(img, 33, 10), 0u) << "outside the clip";
+}
+
+TEST(MetafilePlay, BadObjectIndicesAndBrokenRecordsAreSkipped) {
+    Bytes body;
+    record(body, 37, {32767});                // SELECTOBJECT beyond the table
+    record(body, 40, {-5});                   // DELETEOBJECT of nonsense
+    record(body, 3, {0, 0, 0, 0, 100000});    // POLYGON announcing more points than it holds
+    record(body, 81, {0, 0, 0, 0, 0, 0, 0, 0, 2, 2, 0x7FFFFFF0, 40, 0x7FFFFFF0, 16, 0, 0xCC0020, 10, 10});
+    Bytes shapes = shapesBody();
+    body.insert(body.end(), shapes.begin(), shapes.end());
+    const Bytes bytes = emf(body);
+    auto m = pictures::readMetafile(bytes.data(), bytes.size());
+    ASSERT_TRUE(m.ok());
+    const pictures::ArgbImage img = pictures::playMetafile(m.value());
+    EXPECT_EQ(pixelAt(img, 12, 8), 0xFFFF0000u) << "later records still play";
+}
+
+TEST(MetafileEncode, KeepsTheBytesInTheFormTheyWereRead) {
+    const Bytes e = emf(shapesBody()), w = wmf();
+    auto fromEmf = pictures::readMetafile(e.data(), e.size());
+    auto fromWmf = pictures::readMetafile(w.data(), w.size());
+    ASSERT_TRUE(fromEmf.ok() && fromWmf.ok());
+    EXPECT_EQ(pictures::encodeMetafile(fromEmf.value(), pictures::Metafile::Form::Enhanced), e);
+    EXPECT_EQ(pictures::encodeMetafile(fromWmf.value(), pictures::Metafile::Form::Placeable), w);
+}
+
+// Converting to the old form and reading that back shows the same picture.
+TEST(MetafileEncode, ConvertedPlaceableFileShowsTheSamePicture) {
+    const std::vector<Bytes> files = {
+        emf(shapesBody()),
+        readFile(shared("metafile/libreoffice_shapes.emf")),
+        readFile(shared("metafile/libreoffice_text.emf")),
+        readFile(shared("metafile/libreoffice_image.emf")),
+        readFile(shared("metafile/inkscape_clip.emf")),
+        readFile(shared("metafiles-recorded/scene-shapes-then-fill.emf")),
+        readFile(shared("metafiles-recorded/notcopy-lines-shapes.emf")),
+    };
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        auto m = pictures::readMetafile(files[i].data(), files[i].size());
+        ASSERT_TRUE(m.ok()) << i;
+        const Bytes converted = pictures::encodeMetafile(m.value(), pictures::Metafile::Form::Placeable);
+        auto back = pictures::readMetafile(converted.data(), converted.size());
+        ASSERT_TRUE(back.ok()) << i << ": " << back.error();
+        EXPECT_EQ(back.value().form, pictures::Metafile::Form::Placeable);
+        EXPECT_EQ(back.value().width, m.value().width) << i;
+        EXPECT_EQ(back.value().height, m.value().height) << i;
+        const double agreement = metafiletest::coarseAgreement(pictures::playMetafile(back.value()),
+                                                               pictures::playMetafile(m.value()));
+        EXPECT_GE(agreement, 0.8) << i;
+    }
+}
+
+// The hostile files of the picture collection load or fail, and whatever
+// loads plays and converts without crashing.
+TEST(MetafileHostile, DamagedFilesFinish) {
+    for (const char* name : {"emf_record_size_zero.emf", "emf_frame_2e31_wide.emf",
+                             "emf_stretchdibits_offsets_out.emf", "emf_selectobject_bad_index.emf",
+                             "emf_truncated_mid_record.emf", "wmf_truncated_mid_record.wmf", "wmf_inch_zero.wmf",
+                             "wmf_bbox_huge.wmf"}) {
+        const Bytes bytes = readFile(shared(std::string("metafile/") + name));
+        ASSERT_FALSE(bytes.empty()) << name;
+        auto m = pictures::readMetafile(bytes.data(), bytes.size());
+        if (!m.ok()) continue;
+        const pictures::ArgbImage img = pictures::playMetafile(m.value());
+        EXPECT_EQ(img.width, m.value().width) << name;
+        const Bytes converted = pictures::encodeMetafile(m.value(), pictures::Metafile::Form::Placeable);
+        EXPECT_TRUE(pictures::readMetafile(converted.data(), converted.size()).ok() ||
+                    m.value().form == pictures::Metafile::Form::Placeable)
+            << name;
+    }
+}
+
+}  // namespace
