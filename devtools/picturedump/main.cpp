@@ -1,0 +1,27 @@
+// picturedump FILE OUT.png: loads a picture file as the program does and
+// writes what the picture control shows, transparency kept.
+#include <QImage>
+
+#include <cstdio>
+
+#include "pictures/picture_file.h"
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: picturedump FILE OUT.png\n");
+        return 2;
+    }
+    auto picture = pictures::loadPicture(argv[1]);
+    if (!picture) {
+        std::fprintf(stderr, "%s\n", picture.error().c_str());
+        return 1;
+    }
+    const pictures::ArgbImage shown = pictures::renderPicture(picture.value());
+    const QImage view(reinterpret_cast<const uchar*>(shown.pixels.data()), shown.width, shown.height,
+                      static_cast<qsizetype>(shown.width) * 4, QImage::Format_ARGB32);
+    if (!view.save(QString::fromLocal8Bit(argv[2]), "PNG")) {
+        std::fprintf(stderr, "picturedump: cannot write %s\n", argv[2]);
+        return 1;
+    }
+    return 0;
+}

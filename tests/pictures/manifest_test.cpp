@@ -1,0 +1,111 @@
+// Walks the test pictures' manifests: every file loads or fails as its row
+// expects, and what a load shows matches one of its references.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "picture_compare.h"
+#include "pictures/picture_file.h"
+
+namespace {
+
+const std::string kRoot = std::string(HUABU_SHARED_DIR) + "/..";
+
+struct Row {
+    std::string file, kind, expect, note, references;
+};
+
+std::vector<std::string> split(const std::string& text, char separator) {
+    std::vector<std::string> parts;
+    std::stringstream in(text);
+    std::string part;
+    while (std::getline(in, part, separator)) parts.push_back(part);
+    return parts;
+}
+
+std::vector<Row> readManifests() {
+    std::vector<Row> rows;
+    for (const char* manifest : {"/pictures/MANIFEST.tsv", "/pictures/bmpsuite/MANIFEST.tsv",
+                                 "/pictures/metafiles-recorded/MANIFEST.tsv"}) {
+        std::ifstream in(std::string(HUABU_SHARED_DIR) + manifest);
+        std::string line;
+        std::getline(in, line);  // column names
+        while (std::getline(in, line)) {
+            const auto c = split(line, '\t');
+            if (c.size() >= 5) rows.push_back({c[0], c[1], c[2], c[3], c[4]});
+        }
+    }
+    return rows;
+}
+
+// The bits a pixel of a BMP file, to allow 16-bit files their tolerance.
+int bmpBitCount(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    unsigned char h[30] = {};
+    in.read(reinterpret_cast<char*>(h), sizeof h);
+    const int headerSize = h[14] | h[15] << 8;
+    return headerSize == 12 ? (h[24] | h[25] << 8) : (h[28] | h[29] << 8);
+}
+
+picturetest::Rule ruleFor(const Row& row) {
+    if (row.kind == "icon") return picturetest::Rule::Icon;
+    if (row.kind == "metafile") return picturetest::Rule::Metafile;
+    return bmpBitCount(kRoot + "/" + row.file) == 16 ? picturetest::Rule::Bitmap16 : picturetest::Rule::Bitmap;
+}
+
+std::string testName(const Row& row) {
+    std::string name = row.file.substr(row.file.find("pictures/") + 9);
+    for (char& c : name) {
+        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+    }
+    return name;
+}
+
+void PrintTo(const Row& row, std::ostream* out) { *out << row.file; }
+
+class Manifest : public testing::TestWithParam<Row> {};
+
+// Compares with each reference in turn; the first that matches wins.
+picturetest::Comparison compareWithAny(const Row& row, const pictures::ArgbImage& shown) {
+    picturetest::Comparison last;
+    for (const std::string& reference : split(row.references, ';')) {
+        last = picturetest::compareWithReference(shown, kRoot + "/" + reference, ruleFor(row));
+        if (last.matches) return last;
+    }
+    return last;
+}
+
+TEST_P(Manifest, LoadsAsExpected) {
+    const Row& row = GetParam();
+    auto picture = pictures::loadPicture(kRoot + "/" + row.file);
+    if (row.expect.rfind("error:", 0) == 0) {
+        ASSERT_FALSE(picture.ok()) << row.note;
+        const auto accepted = split(row.expect.substr(6), '|');
+        EXPECT_NE(std::find(accepted.begin(), accepted.end(), picture.error()), accepted.end())
+            << "got \"" << picture.error() << "\", expected " << row.expect;
+        return;
+    }
+    if (row.expect == "load") {
+        ASSERT_TRUE(picture.ok()) << picture.error() << " -- " << row.note;
+    }
+    if (!picture.ok() || row.references == "-") return;
+    const pictures::ArgbImage shown = pictures::renderPicture(picture.value());
+    const auto comparison = compareWithAny(row, shown);
+    if (row.expect == "either") {
+        std::cout << row.file << ": loads; " << comparison.detail << "\n";
+        return;
+    }
+    if (!comparison.matches) picturetest::keepFailure(shown, kRoot + "/" + split(row.references, ';')[0], testName(row));
+    EXPECT_TRUE(comparison.matches) << comparison.detail;
+}
+
+INSTANTIATE_TEST_SUITE_P(Pictures, Manifest, testing::ValuesIn(readManifests()),
+                         [](const testing::TestParamInfo<Row>& info) { return testName(info.param); });
+
+}  // namespace
