@@ -10,9 +10,12 @@
 // what the picture holds.
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <new>
 #include <vector>
 
-#include "span_painter.h"
 #include "surface.h"
 
 namespace raster {
@@ -21,11 +24,25 @@ namespace {
 
 class FilledMap {
 public:
+    // calloc: a large map comes as fresh zero pages, not cleared a second time.
     FilledMap(int width, int height)
         : wordsPerRow_((static_cast<std::size_t>(width) + 63) / 64),
-          bits_(wordsPerRow_ * static_cast<std::size_t>(height), 0) {}
+          bits_(static_cast<std::uint64_t*>(std::calloc(std::max<std::size_t>(wordsPerRow_ * height, 1), 8)),
+                &std::free) {
+        if (!bits_) throw std::bad_alloc();
+    }
 
     bool test(int x, int y) const { return (word(x, y) >> (x & 63)) & 1u; }
+
+    // The first filled pixel in [x, end) of row y, or end.
+    int nextFilled(int x, int y, int end) const {
+        while (x < end) {
+            const std::uint64_t w = word(x, y) >> (x & 63);
+            if (w != 0) return std::min(end, x + __builtin_ctzll(w));
+            x = (x | 63) + 1;
+        }
+        return end;
+    }
 
     // Whether the 64 pixels of x's word are all filled.
     bool wholeWordFilled(int x, int y) const { return word(x, y) == ~std::uint64_t(0); }
@@ -46,7 +63,7 @@ private:
     std::uint64_t word(int x, int y) const { return bits_[static_cast<std::size_t>(y) * wordsPerRow_ + (x >> 6)]; }
 
     std::size_t wordsPerRow_;
-    std::vector<std::uint64_t> bits_;
+    std::unique_ptr<std::uint64_t[], void (*)(void*)> bits_;
 };
 
 // A stretch [from, to] of row y where fillable pixels may start.
@@ -60,7 +77,7 @@ class BorderFill {
 public:
     BorderFill(Surface& surface, Colour border)
         : surface_(surface),
-          painter_(surface, surface.brushPixel()),
+          brush_(surface.brushPixel()),
           border_(toPixel(border) & 0x00FFFFFFu),
           filled_(surface.width(), surface.height()) {}
 
@@ -71,19 +88,65 @@ public:
             stack_.pop_back();
             scan(p);
         }
-        return painter_.changed();
+        return changed_;
     }
 
 private:
-    bool fillable(int x, int y) const {
-        return !filled_.test(x, y) && (surface_.row(y)[x] & 0x00FFFFFFu) != border_;
+    bool isBorder(std::uint32_t pixel) const { return (pixel & 0x00FFFFFFu) == border_; }
+
+    bool fillable(int x, int y) const { return !filled_.test(x, y) && !isBorder(surface_.row(y)[x]); }
+
+    // The first pixel of [x, end) in `row` that has the border colour, or end.
+    // Most of a large fill's time goes here, so blocks of pixels are compared
+    // four at a time without an early exit.
+    int nextBorder(const std::uint32_t* row, int x, int end) const {
+        typedef std::uint32_t Pixels4 __attribute__((vector_size(16)));
+        constexpr int kBlock = 16;
+        const Pixels4 mask = {0x00FFFFFFu, 0x00FFFFFFu, 0x00FFFFFFu, 0x00FFFFFFu};
+        const Pixels4 border = {border_, border_, border_, border_};
+        for (; x + kBlock <= end; x += kBlock) {
+            Pixels4 hits = {0, 0, 0, 0};
+            for (int i = 0; i < kBlock; i += 4) {
+                Pixels4 p;
+                std::memcpy(&p, row + x + i, sizeof p);
+                hits |= (Pixels4)((p & mask) == border);
+            }
+            if ((hits[0] | hits[1] | hits[2] | hits[3]) != 0) break;
+        }
+        while (x < end && !isBorder(row[x])) ++x;
+        return x;
     }
 
-    // Fills every run that has a pixel in [p.from, p.to]; only the first may
-    // reach left of the stretch, as the stretch began at a run's left end or
-    // after a pixel that cannot be filled.
-    void scan(const Pending& p) {
+    // A run is written by copying what is already written, doubling each
+    // time: the copies run at the speed of memcpy, where a plain loop storing
+    // one 32-bit pixel at a time takes several times as long on a large fill.
+    void fillRun(std::uint32_t* run, int count) const {
+        const int head = std::min(count, 16);
+        for (int i = 0; i < head; ++i) run[i] = brush_;
+        for (int done = head; done < count;) {
+            const int copy = std::min(done, count - done);
+            std::memcpy(run + done, run, static_cast<std::size_t>(copy) * sizeof *run);
+            done += copy;
+        }
+    }
+
+    // The end of the fillable run that starts at x: the first pixel after it.
+    int runEnd(int x, int y) const {
         const int width = surface_.width();
+        const std::uint32_t* row = surface_.row(y);
+        while (x < width) {
+            const int stop = filled_.nextFilled(x, y, std::min(width, (x | 63) + 1));
+            const int border = nextBorder(row, x, stop);
+            if (border < stop || stop < ((x | 63) + 1)) return border;
+            x = stop;
+        }
+        return width;
+    }
+
+    // Fills every run that has a pixel in [p.from, p.to]. Only a run through
+    // p.from can reach left of the stretch: any other starts right after a
+    // pixel that cannot be filled.
+    void scan(const Pending& p) {
         int x = p.from;
         while (x <= p.to) {
             if (filled_.wholeWordFilled(x, p.y)) {
@@ -97,9 +160,9 @@ private:
             int left = x;
             if (x == p.from)
                 while (left > 0 && fillable(left - 1, p.y)) --left;
-            int right = x;
-            while (right + 1 < width && fillable(right + 1, p.y)) ++right;
-            painter_.span(p.y, left, right);
+            const int right = runEnd(x + 1, p.y) - 1;
+            fillRun(surface_.row(p.y) + left, right - left + 1);
+            changed_.unite(Rect{left, p.y, right + 1, p.y + 1});
             filled_.set(p.y, left, right);
             if (p.y > 0) stack_.push_back(Pending{p.y - 1, left, right});
             if (p.y + 1 < surface_.height()) stack_.push_back(Pending{p.y + 1, left, right});
@@ -108,7 +171,8 @@ private:
     }
 
     Surface& surface_;
-    SpanPainter painter_;
+    std::uint32_t brush_;
+    Rect changed_;
     std::uint32_t border_;
     FilledMap filled_;
     std::vector<Pending> stack_;
