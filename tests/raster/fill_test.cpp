@@ -1,0 +1,91 @@
+// Border fill against a plain breadth-first fill on pictures where the
+// brush cannot tell filled pixels from unfilled ones.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <deque>
+#include <random>
+#include <vector>
+
+#include "raster/surface.h"
+
+namespace {
+
+using raster::Colour;
+using raster::Point;
+using raster::Surface;
+
+// The pixels 4-connected to `start` through pixels that are not `border`.
+std::vector<bool> regionOf(const Surface& s, Point start, Colour border) {
+    std::vector<bool> in(static_cast<std::size_t>(s.width()) * s.height(), false);
+    if (s.pixel(start) == border || s.pixel(start) == raster::kInvalidColour) return in;
+    std::deque<Point> todo{start};
+    in[start.y * s.width() + start.x] = true;
+    while (!todo.empty()) {
+        const Point p = todo.front();
+        todo.pop_front();
+        for (Point n : {Point{p.x - 1, p.y}, Point{p.x + 1, p.y}, Point{p.x, p.y - 1}, Point{p.x, p.y + 1}}) {
+            const Colour c = s.pixel(n);
+            if (c == raster::kInvalidColour || c == border || in[n.y * s.width() + n.x]) continue;
+            in[n.y * s.width() + n.x] = true;
+            todo.push_back(n);
+        }
+    }
+    return in;
+}
+
+// A maze-like picture of three colours, so regions have holes, dead ends
+// and runs that reach left and right of the run they were found from.
+Surface noisyPicture(unsigned seed) {
+    const Colour colours[] = {0x000000, 0xFFFFFF, 0x00FF00};
+    Surface s(97, 61);
+    std::mt19937 random(seed);
+    for (int y = 0; y < s.height(); ++y)
+        for (int x = 0; x < s.width(); ++x) s.setPixel({x, y}, colours[random() % 5 < 2 ? 0 : 1 + random() % 2]);
+    return s;
+}
+
+struct Case {
+    const char* name;
+    raster::PenMode mode;
+    Colour brush;
+};
+
+TEST(BorderFill, PaintsExactlyTheRegionWhateverTheBrush) {
+    const Case cases[] = {
+        {"distinct brush", raster::PenMode::Copy, 0x0000FF},
+        {"brush of region pixels", raster::PenMode::Copy, 0xFFFFFF},
+        {"brush of the border colour", raster::PenMode::Copy, 0x000000},
+        {"not-copy turns white into the border colour", raster::PenMode::NotCopy, 0xFFFFFF},
+        {"not-copy keeps green", raster::PenMode::NotCopy, 0xFF00FF},
+    };
+    for (const Case& c : cases) {
+        for (unsigned seed = 1; seed <= 20; ++seed) {
+            Surface s = noisyPicture(seed);
+            s.setBrushColour(c.brush);
+            s.setPenMode(c.mode);
+            const Point start{48, 30};
+            const std::vector<bool> region = regionOf(s, start, 0x000000);
+            const std::vector<std::uint32_t> before(s.bits(), s.bits() + s.width() * s.height());
+            s.floodFillBorder(start, 0x000000);
+            int wrong = 0;
+            for (std::size_t i = 0; i < region.size(); ++i)
+                wrong += s.bits()[i] != (region[i] ? s.brushPixel() : before[i]);
+            EXPECT_EQ(wrong, 0) << c.name << ", seed " << seed;
+        }
+    }
+}
+
+TEST(BorderFill, WholePictureAndBorderCompareOnlyColourBits) {
+    Surface s(33, 17);
+    s.setBrushColour(0xFFFFFF);
+    // The stored alpha byte must not make the white border differ.
+    s.row(5)[0] &= 0x00FFFFFFu;
+    EXPECT_TRUE(s.floodFillBorder({3, 3}, 0xFFFFFF).isEmpty());
+    s.setBrushColour(0x123456);
+    const raster::Rect all = s.floodFillBorder({3, 3}, 0x000001);
+    EXPECT_EQ(all, s.bounds());
+    EXPECT_EQ(s.pixel({32, 16}), 0x123456u);
+}
+
+}  // namespace
