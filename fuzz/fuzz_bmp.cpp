@@ -1,0 +1,17 @@
+// Any bytes as a BMP file: read, and write back what was read.
+#include <cstddef>
+#include <cstdint>
+
+#include "pictures/bmp_codec.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    auto surface = pictures::readBmp(data, size);
+    if (surface) {
+        std::size_t written = 0;
+        pictures::writeBmp(*surface.value(), [&](const std::uint8_t*, std::size_t n) {
+            written += n;
+            return true;
+        });
+    }
+    return 0;
+}

@@ -1,0 +1,14 @@
+// Any bytes as an icon file, PNG-compressed images included.
+#include <cstddef>
+#include <cstdint>
+
+#include "pictures/ico_codec.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    auto icon = pictures::readIcon(data, size);
+    if (icon && icon.value().shown.pixels.size() !=
+                    static_cast<std::size_t>(icon.value().shown.width) * icon.value().shown.height) {
+        __builtin_trap();  // the shown image must hold exactly its declared pixels
+    }
+    return 0;
+}

@@ -1,0 +1,23 @@
+// Any bytes as a metafile: read and play every record, text included.
+#include <QGuiApplication>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+
+#include "pictures/metafile.h"
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    static QGuiApplication app(*argc, *argv);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    auto metafile = pictures::readMetafile(data, size);
+    if (metafile) {
+        const auto image = pictures::playMetafile(metafile.value());
+        if (image.pixels.size() != static_cast<std::size_t>(image.width) * image.height) __builtin_trap();
+    }
+    return 0;
+}

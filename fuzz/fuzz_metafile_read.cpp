@@ -1,0 +1,15 @@
+// Any bytes as a metafile of either form: read, and convert to the old form.
+#include <cstddef>
+#include <cstdint>
+
+#include "pictures/metafile.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    auto metafile = pictures::readMetafile(data, size);
+    if (metafile) {
+        const auto placeable = pictures::encodeMetafile(metafile.value(), pictures::Metafile::Form::Placeable);
+        // What we write must read back.
+        if (!pictures::readMetafile(placeable.data(), placeable.size())) __builtin_trap();
+    }
+    return 0;
+}
