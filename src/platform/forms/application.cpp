@@ -1,0 +1,116 @@
+#include "forms/application.h"
+
+#include <QApplication>
+#include <QFont>
+#include <QMessageBox>
+#include <QPointer>
+#include <QSettings>
+#include <QWidget>
+#include <exception>
+#include <vector>
+
+#include "forms/component_error.h"
+#include "forms/form.h"
+
+namespace forms {
+
+namespace {
+
+// Qt builds its application name from argv[0]; the program reads no command
+// line, so Qt gets nothing else.
+int qtArgc = 1;
+char qtProgramName[] = "huabu";
+char* qtArgv[] = {qtProgramName, nullptr};
+
+}  // namespace
+
+struct Application::Forms {
+    std::vector<QPointer<Form>> owned;
+};
+
+void keepQtSettingsAway() {
+    // Qt's file and colour dialogs keep their state in QtProject.conf under
+    // the user's configuration folder. A folder below /dev/null can never be
+    // created, so those settings are neither read nor written.
+    const QString nowhere = QStringLiteral("/dev/null/huabu-keeps-no-settings");
+    for (auto format : {QSettings::NativeFormat, QSettings::IniFormat})
+        for (auto scope : {QSettings::UserScope, QSettings::SystemScope})
+            QSettings::setPath(format, scope, nowhere);
+}
+
+void useProgramFont() {
+    QFont font(QStringLiteral("Noto Sans CJK TC"));
+    font.setPixelSize(11);
+    QApplication::setFont(font);
+}
+
+Application::Application() : forms_(std::make_unique<Forms>()) {
+    keepQtSettingsAway();
+    if (!QApplication::instance())
+        qt_ = std::make_unique<QApplication>(qtArgc, qtArgv);
+    QApplication::setQuitOnLastWindowClosed(false);
+    useProgramFont();
+}
+
+Application::~Application() {
+    for (auto& form : forms_->owned)
+        delete form.data();
+}
+
+void Application::adopt(Form* form) {
+    form->setMainForm(forms_->owned.empty());
+    forms_->owned.emplace_back(form);
+}
+
+Form* Application::mainForm() const {
+    return forms_->owned.empty() ? nullptr : forms_->owned.front().data();
+}
+
+int Application::run(const std::function<void()>& startUp) {
+    try {
+        startUp();
+        if (Form* main = mainForm())
+            main->show();
+    } catch (const ComponentError& e) {
+        showError(e.message());
+        return 0;
+    } catch (const std::exception&) {
+        // Errors of other kinds are shown as a component error without a message.
+        showError({});
+        return 0;
+    }
+    if (mainForm())
+        QApplication::exec();
+    return 0;
+}
+
+void Application::terminate() {
+    QApplication::quit();
+}
+
+void Application::showError(const std::string& message) {
+    QMessageBox box(QMessageBox::Critical, QGuiApplication::applicationDisplayName(),
+                    QString::fromStdString(message), QMessageBox::Ok, QApplication::activeWindow());
+    box.exec();
+}
+
+MessageResult Application::messageBox(const QString& text, const QString& caption, MessageButtons buttons,
+                                      MessageIcon icon) {
+    QMessageBox box(icon == MessageIcon::Warning ? QMessageBox::Warning : QMessageBox::NoIcon, caption, text,
+                    QMessageBox::NoButton, QApplication::activeWindow());
+    if (buttons == MessageButtons::Ok) {
+        box.setStandardButtons(QMessageBox::Ok);
+    } else {
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        box.setDefaultButton(QMessageBox::Yes);
+        box.setEscapeButton(QMessageBox::Cancel);
+    }
+    switch (box.exec()) {
+    case QMessageBox::Yes: return MessageResult::Yes;
+    case QMessageBox::No: return MessageResult::No;
+    case QMessageBox::Ok: return MessageResult::Ok;
+    default: return MessageResult::Cancel;
+    }
+}
+
+}  // namespace forms

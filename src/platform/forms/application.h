@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+#include <memory>
+#include <string>
+
+class QApplication;
+class QWidget;
+
+namespace forms {
+
+class Form;
+
+enum class MessageButtons { Ok, YesNoCancel };
+enum class MessageIcon { None, Warning };
+enum class MessageResult { Ok, Yes, No, Cancel };
+
+// The application object: owns the Qt application and the forms, runs the
+// message loop and shows errors. The first form created is the main form;
+// closing it ends the loop.
+class Application {
+public:
+    Application();
+    ~Application();
+    Application(const Application&) = delete;
+    Application& operator=(const Application&) = delete;
+
+    // Creates a form owned by the application.
+    template <class F>
+    F* createForm() {
+        auto* form = new F();
+        adopt(form);
+        return form;
+    }
+
+    // Runs `startUp` (which creates the forms), shows the main form and runs
+    // the message loop until the main form closes. An error during start-up
+    // is shown in the error box and ends the program. Always returns 0, the
+    // process's exit code.
+    int run(const std::function<void()>& startUp);
+
+    // Ends the message loop once the current event has been handled.
+    static void terminate();
+
+    // The standard error box: the message, the application's title as caption.
+    static void showError(const std::string& message);
+    // A modal message box of the application.
+    static MessageResult messageBox(const QString& text, const QString& caption, MessageButtons buttons,
+                                    MessageIcon icon);
+
+    Form* mainForm() const;
+
+private:
+    void adopt(Form* form);
+
+    struct Forms;
+    std::unique_ptr<QApplication> qt_;
+    std::unique_ptr<Forms> forms_;
+};
+
+// Keeps Qt's own dialogs from reading or writing the user's configuration
+// folder; done by Application, public for programs that build their own
+// QApplication (tests).
+void keepQtSettingsAway();
+
+// The program's font: a CJK sans serif close to the 8-point description font.
+void useProgramFont();
+
+}  // namespace forms

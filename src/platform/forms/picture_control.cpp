@@ -1,0 +1,118 @@
+#include "forms/picture_control.h"
+
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <cstring>
+
+#include "forms/canvas.h"
+#include "forms/component_error.h"
+#include "forms/pointer_state.h"
+#include "pictures/picture_file.h"
+
+namespace forms {
+
+namespace {
+
+QImage toQImage(const pictures::ArgbImage& argb) {
+    if (argb.width <= 0 || argb.height <= 0)
+        return {};
+    QImage image(argb.width, argb.height, QImage::Format_ARGB32);
+    for (int y = 0; y < argb.height; ++y)
+        std::memcpy(image.scanLine(y), argb.pixels.data() + static_cast<std::size_t>(y) * argb.width,
+                    static_cast<std::size_t>(argb.width) * 4);
+    return image;
+}
+
+}  // namespace
+
+PictureControl::PictureControl(QWidget* parent) : QWidget(parent), canvas_(std::make_unique<Canvas>(*this)) {
+    setMouseTracking(true);
+    setAttribute(Qt::WA_NoMousePropagation);
+}
+
+PictureControl::~PictureControl() = default;
+
+void PictureControl::setPicture(pictures::Picture picture) {
+    picture_ = std::move(picture);
+    const auto kind = picture_.kind();
+    const bool rendered = kind == pictures::Picture::Kind::Icon || kind == pictures::Picture::Kind::Metafile;
+    rendered_ = rendered ? toQImage(pictures::renderPicture(picture_)) : QImage();
+    update();
+}
+
+void PictureControl::loadFromFile(const std::string& fileName) {
+    auto loaded = pictures::loadPicture(fileName);
+    if (!loaded)
+        throw ComponentError(loaded.error());
+    setPicture(loaded.take());
+}
+
+void PictureControl::saveToFile(const std::string& fileName) const {
+    if (auto error = pictures::savePicture(picture_, fileName))
+        throw ComponentError(*error);
+}
+
+raster::Surface& PictureControl::drawingSurface() {
+    if (picture_.isEmpty())
+        setPicture(pictures::Picture::fromBitmap(std::make_unique<raster::Surface>(width(), height())));
+    if (raster::Surface* bitmap = picture_.bitmap())
+        return *bitmap;
+    throw ComponentError("Can only modify an image if it contains a bitmap");
+}
+
+void PictureControl::repaint(const raster::Rect& changed) {
+    if (!changed.isEmpty())
+        update(changed.left, changed.top, changed.width(), changed.height());
+}
+
+void PictureControl::paintEvent(QPaintEvent* event) {
+    QPainter painter(this);
+    const QRect dirty = event->rect();
+    if (const raster::Surface* bitmap = picture_.bitmap()) {
+        if (bitmap->width() <= 0 || bitmap->height() <= 0)
+            return;
+        // The surface's memory is Format_RGB32 already: wrap it, no copy.
+        const QImage pixels(reinterpret_cast<const uchar*>(bitmap->bits()), bitmap->width(), bitmap->height(),
+                            static_cast<qsizetype>(bitmap->bytesPerLine()), QImage::Format_RGB32);
+        const QRect part = dirty & pixels.rect();
+        if (!part.isEmpty())
+            painter.drawImage(part.topLeft(), pixels, part);
+    } else if (!rendered_.isNull()) {
+        const QRect part = dirty & rendered_.rect();
+        if (!part.isEmpty())
+            painter.drawImage(part.topLeft(), rendered_, part);
+    }
+}
+
+void PictureControl::mousePressEvent(QMouseEvent* event) {
+    const QPoint p = event->position().toPoint();
+    if (auto button = mouseButton(event->button()))
+        OnMouseDown.fire(this, *button, shiftState(event), p.x(), p.y());
+}
+
+void PictureControl::mouseMoveEvent(QMouseEvent* event) {
+    const QPoint p = event->position().toPoint();
+    OnMouseMove.fire(this, shiftState(event), p.x(), p.y());
+}
+
+void PictureControl::mouseReleaseEvent(QMouseEvent* event) {
+    const QPoint p = event->position().toPoint();
+    if (auto button = mouseButton(event->button()))
+        OnMouseUp.fire(this, *button, shiftState(event), p.x(), p.y());
+}
+
+// Qt turns the second press of a double click into this one event. The
+// program sees what it expects: the double click (left button only), then
+// that press, flagged.
+void PictureControl::mouseDoubleClickEvent(QMouseEvent* event) {
+    const auto button = mouseButton(event->button());
+    if (!button)
+        return;
+    if (*button == MouseButton::Left)
+        OnDblClick.fire(this);
+    const QPoint p = event->position().toPoint();
+    OnMouseDown.fire(this, *button, shiftState(event) | ShiftFlag::Double, p.x(), p.y());
+}
+
+}  // namespace forms

@@ -1,0 +1,93 @@
+#include "forms/picture_dialog.h"
+
+#include <QFileDialog>
+#include <QGridLayout>
+#include <QLabel>
+#include <cstring>
+
+#include "pictures/picture_file.h"
+
+namespace forms {
+
+namespace {
+
+constexpr int kPreviewSize = 160;
+
+// Qt reads a type-list entry as "text (pattern pattern ...)"; with the
+// details hidden it shows the text alone, exactly as given.
+QStringList qtNameFilters(const std::vector<FilterEntry>& filter) {
+    QStringList list;
+    for (const auto& entry : filter)
+        list << entry.text + QStringLiteral(" (") + entry.patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
+    return list;
+}
+
+QPixmap previewOf(const QString& path) {
+    auto loaded = pictures::loadPicture(path.toStdString());
+    if (!loaded)
+        return {};
+    const pictures::ArgbImage shown = pictures::renderPicture(loaded.value());
+    if (shown.width <= 0 || shown.height <= 0)
+        return {};
+    QImage image(shown.width, shown.height, QImage::Format_ARGB32);
+    for (int y = 0; y < shown.height; ++y)
+        std::memcpy(image.scanLine(y), shown.pixels.data() + static_cast<std::size_t>(y) * shown.width,
+                    static_cast<std::size_t>(shown.width) * 4);
+    return QPixmap::fromImage(image.scaled(kPreviewSize, kPreviewSize, Qt::KeepAspectRatio));
+}
+
+void addPreview(QFileDialog* dialog) {
+    auto* grid = qobject_cast<QGridLayout*>(dialog->layout());
+    if (!grid)
+        return;
+    auto* preview = new QLabel(dialog);
+    preview->setObjectName(QStringLiteral("preview"));
+    preview->setFixedSize(kPreviewSize, kPreviewSize);
+    preview->setAlignment(Qt::AlignCenter);
+    preview->setFrameShape(QFrame::StyledPanel);
+    grid->addWidget(preview, 0, grid->columnCount(), grid->rowCount(), 1);
+    QObject::connect(dialog, &QFileDialog::currentChanged, preview,
+                     [preview](const QString& path) { preview->setPixmap(previewOf(path)); });
+}
+
+}  // namespace
+
+PictureDialog::PictureDialog(QWidget* owner, const QString& name, Mode mode)
+    : QObject(owner), owner_(owner), mode_(mode) {
+    setObjectName(name);
+}
+
+PictureDialog::~PictureDialog() {
+    delete dialog_.data();
+}
+
+QFileDialog* PictureDialog::dialog() {
+    if (dialog_)
+        return dialog_;
+    dialog_ = new QFileDialog(owner_);
+    dialog_->setObjectName(objectName());
+    dialog_->setOption(QFileDialog::DontUseNativeDialog);
+    dialog_->setOption(QFileDialog::HideNameFilterDetails);
+    dialog_->setOption(QFileDialog::DontConfirmOverwrite, !options_.overwritePrompt);
+    dialog_->setAcceptMode(mode_ == Mode::Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog_->setFileMode(options_.fileMustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    dialog_->setSizeGripEnabled(options_.enableSizing);
+    dialog_->setDefaultSuffix(defaultExt_);
+    const QStringList filters = qtNameFilters(filter_);
+    dialog_->setNameFilters(filters);
+    if (filterIndex_ >= 1 && filterIndex_ <= filters.size())
+        dialog_->selectNameFilter(filters.at(filterIndex_ - 1));
+    addPreview(dialog_);
+    return dialog_;
+}
+
+bool PictureDialog::execute() {
+    QFileDialog* d = dialog();
+    if (d->exec() != QDialog::Accepted || d->selectedFiles().isEmpty())
+        return false;
+    fileName_ = d->selectedFiles().constFirst();
+    filterIndex_ = static_cast<int>(d->nameFilters().indexOf(d->selectedNameFilter())) + 1;
+    return true;
+}
+
+}  // namespace forms

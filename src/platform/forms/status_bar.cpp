@@ -1,0 +1,51 @@
+#include "forms/status_bar.h"
+
+#include <QPainter>
+#include <QSizeGrip>
+
+namespace forms {
+
+StatusBar::StatusBar(QWidget* parent, std::vector<int> panelWidths) : QWidget(parent), grip_(new QSizeGrip(this)) {
+    for (int w : panelWidths)
+        panels_.push_back({w, {}});
+    setAttribute(Qt::WA_NoMousePropagation);
+    setAutoFillBackground(true);
+    setBackgroundRole(QPalette::Button);
+}
+
+void StatusBar::setPanelText(int index, const QString& text) {
+    auto& panel = panels_.at(static_cast<std::size_t>(index));
+    if (panel.text == text)
+        return;
+    panel.text = text;
+    update(panelRect(index));
+}
+
+QRect StatusBar::panelRect(int index) const {
+    int left = 0;
+    for (int i = 0; i < index; ++i)
+        left += panels_[static_cast<std::size_t>(i)].width;
+    return QRect(left, 2, panels_[static_cast<std::size_t>(index)].width - 2, height() - 2);
+}
+
+void StatusBar::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    for (int i = 0; i < panelCount(); ++i) {
+        const QRect r = panelRect(i);
+        painter.setPen(palette().color(QPalette::Dark));
+        painter.drawLine(r.topLeft(), r.topRight());
+        painter.drawLine(r.topLeft(), r.bottomLeft());
+        painter.setPen(palette().color(QPalette::Light));
+        painter.drawLine(r.bottomLeft(), r.bottomRight());
+        painter.drawLine(r.topRight(), r.bottomRight());
+        painter.setPen(palette().color(QPalette::WindowText));
+        painter.drawText(r.adjusted(3, 0, -2, 0), Qt::AlignVCenter | Qt::AlignLeft, panels_[static_cast<std::size_t>(i)].text);
+    }
+}
+
+void StatusBar::resizeEvent(QResizeEvent*) {
+    const QSize size = grip_->sizeHint();
+    grip_->setGeometry(width() - size.width(), height() - size.height(), size.width(), size.height());
+}
+
+}  // namespace forms

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QSlider>
+
+#include "forms/events.h"
+
+namespace forms {
+
+// A vertical track bar from 0 at the top to 10 at the bottom, a tick at every
+// value on the right; the arrow keys step 1 and the page keys 2.
+class TrackBar : public QSlider {
+public:
+    explicit TrackBar(QWidget* parent);
+
+    int position() const { return value(); }
+    void setPosition(int position) { setValue(position); }
+
+    // Fires whenever the position changes, by mouse or keyboard.
+    NotifyEvent OnChange;
+};
+
+}  // namespace forms
