@@ -16,6 +16,7 @@
 #include <new>
 #include <vector>
 
+#include "pixel_fill.h"
 #include "surface.h"
 
 namespace raster {
@@ -117,17 +118,8 @@ private:
         return x;
     }
 
-    // A run is written by copying what is already written, doubling each
-    // time: the copies run at the speed of memcpy, where a plain loop storing
-    // one 32-bit pixel at a time takes several times as long on a large fill.
     void fillRun(std::uint32_t* run, int count) const {
-        const int head = std::min(count, 16);
-        for (int i = 0; i < head; ++i) run[i] = brush_;
-        for (int done = head; done < count;) {
-            const int copy = std::min(done, count - done);
-            std::memcpy(run + done, run, static_cast<std::size_t>(copy) * sizeof *run);
-            done += copy;
-        }
+        fillPixels(run, static_cast<std::size_t>(count), brush_);
     }
 
     // The end of the fillable run that starts at x: the first pixel after it.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "pixel_fill.h"
 #include "surface.h"
 
 namespace raster {
@@ -23,7 +24,7 @@ public:
         if (x1 >= surface_.width()) x1 = surface_.width() - 1;
         if (x0 > x1) return;
         std::uint32_t* row = surface_.row(static_cast<int>(y));
-        std::fill(row + x0, row + x1 + 1, pixel_);
+        fillPixels(row + x0, static_cast<std::size_t>(x1 - x0 + 1), pixel_);
         include(static_cast<int>(x0), static_cast<int>(y), static_cast<int>(x1) + 1,
                 static_cast<int>(y) + 1);
     }

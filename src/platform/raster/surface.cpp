@@ -4,6 +4,7 @@
 #include <limits>
 #include <new>
 
+#include "pixel_fill.h"
 #include "span_painter.h"
 
 namespace raster {
@@ -36,7 +37,7 @@ std::unique_ptr<std::uint32_t[]> allocatePixels(int width, int height) {
 Surface::Surface(int width, int height, Fill fill)
     : width_(width), height_(height), pixels_(allocatePixels(width, height)) {
     if (fill == Fill::White) {
-        std::fill_n(pixels_.get(), static_cast<std::size_t>(width_) * height_, toPixel(0x00FFFFFFu));
+        fillPixels(pixels_.get(), static_cast<std::size_t>(width_) * height_, toPixel(0x00FFFFFFu));
     }
 }
 

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+namespace raster {
+
+// Writes `count` copies of one pixel value. Sixteen-byte stores: a plain loop
+// of 32-bit stores runs at a fraction of the memory bandwidth, and every
+// figure and fill spends most of its time here.
+inline void fillPixels(std::uint32_t* out, std::size_t count, std::uint32_t value) {
+    typedef std::uint32_t Pixels4 __attribute__((vector_size(16)));
+    const Pixels4 v = {value, value, value, value};
+    std::size_t i = 0;
+    for (; i + 16 <= count; i += 16) {
+        std::memcpy(out + i, &v, sizeof v);
+        std::memcpy(out + i + 4, &v, sizeof v);
+        std::memcpy(out + i + 8, &v, sizeof v);
+        std::memcpy(out + i + 12, &v, sizeof v);
+    }
+    for (; i + 4 <= count; i += 4) std::memcpy(out + i, &v, sizeof v);
+    for (; i < count; ++i) out[i] = value;
+}
+
+}  // namespace raster
