@@ -1,4 +1,5 @@
 // LineTo, Polyline and the pen stroke every outline is drawn with.
+#include "pen_path.h"
 #include "pen_stroke.h"
 #include "span_painter.h"
 #include "surface.h"
@@ -8,20 +9,26 @@ namespace raster {
 
 namespace detail {
 
+void PenPath::add(Point p) {
+    if (!started_) {
+        started_ = true;
+        if (width_ > 1) fillPenDisc(painter_, p, width_);
+    } else if (width_ <= 1) {
+        cosmeticLine(painter_, last_, p);
+    } else {
+        // Round ends at every point make the round joins; a repeated point
+        // adds nothing.
+        if (p != last_) fillPenDisc(painter_, p, width_);
+        fillLineBody(painter_, last_, p, width_);
+    }
+    last_ = p;
+}
+
 void strokePolyline(SpanPainter& painter, const Point* points, std::size_t count, int width, bool closed) {
     if (points == nullptr || count < 2) return;
-    if (width <= 1) {
-        for (std::size_t i = 0; i + 1 < count; ++i) cosmeticLine(painter, points[i], points[i + 1]);
-        if (closed) cosmeticLine(painter, points[count - 1], points[0]);
-        return;
-    }
-    // Round ends at every point make the round joins; each point's disc is
-    // painted once. A pixel covered twice simply takes the same value again.
-    for (std::size_t i = 0; i < count; ++i) {
-        if (i == 0 || points[i] != points[i - 1]) fillPenDisc(painter, points[i], width);
-        if (i + 1 < count) fillLineBody(painter, points[i], points[i + 1], width);
-    }
-    if (closed) fillLineBody(painter, points[count - 1], points[0], width);
+    PenPath path(painter, width);
+    for (std::size_t i = 0; i < count; ++i) path.add(points[i]);
+    if (closed) path.add(points[0]);
 }
 
 }  // namespace detail
