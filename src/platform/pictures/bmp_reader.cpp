@@ -45,6 +45,7 @@ Result<BmpDecoder> BmpDecoder::open(const std::uint8_t* data, std::size_t size) 
 }
 
 Status BmpDecoder::decodeInto(raster::Surface& surface) const {
+    if (surface.width() != layout_.width || surface.height() != layout_.height) return dib::kBitmapNotValid;
     const std::size_t stride = static_cast<std::size_t>(surface.width());
     if (auto error = dib::decodePixels(layout_, bits_, bitsSize_, {surface.bits(), stride}, 0xFF000000u)) {
         return error;
