@@ -52,10 +52,11 @@ private:
 ArgbImage playMetafile(const Metafile& m) {
     using namespace metafile;
     if (m.width <= 0 || m.height <= 0 || std::int64_t(m.width) * m.height > kMaxShownArea) return {};
-    // Enough work to cover the picture many times over for every record, yet
-    // bounded by the file's size.
+    // Enough work to cover the picture a few times over and to give every
+    // byte of the file a large share, so that a small file declaring a large
+    // picture cannot keep the program busy for long.
     const std::uint64_t area = std::uint64_t(m.width) * std::uint64_t(m.height);
-    Canvas canvas(m.width, m.height, area * 64 + std::uint64_t(m.bytes.size()) * 256 + (1u << 24));
+    Canvas canvas(m.width, m.height, area * 8 + std::uint64_t(m.bytes.size()) * 1024 + (1u << 24));
     CanvasTarget target(canvas);
     if (m.form == Metafile::Form::Enhanced) playEnhancedRecords(m, target, m.width, m.height);
     else playPlaceableRecords(m, target, m.width, m.height);
