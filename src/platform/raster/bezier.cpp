@@ -3,7 +3,7 @@
 //
 // A segment is split in halves until each piece is flat: both inner control
 // points lie within 7/8 pixel of the chord, measured along the chord's minor
-// axis. The halving works on coordinates with five fractional bits whose
+// axis. The halving works on coordinates with four fractional bits whose
 // midpoints round up, and the pieces' end points are rounded to whole pixels
 // half up; this places the corners exactly where the platform puts them.
 // The depth is bounded, so a segment never yields more than 2^10 pieces
@@ -21,7 +21,7 @@ namespace {
 using i64 = std::int64_t;
 using i128 = __int128;
 
-constexpr int kFractionBits = 5;
+constexpr int kFractionBits = 4;
 constexpr i64 kOne = i64(1) << kFractionBits;
 constexpr i64 kTolerance = kOne * 7 / 8;
 constexpr int kMaxDepth = 10;
@@ -34,7 +34,7 @@ i64 absolute(i64 v) { return v < 0 ? -v : v; }
 i128 absolute(i128 v) { return v < 0 ? -v : v; }
 
 // Halves a + b rounding up; the sum fits easily since inputs are 32-bit
-// values scaled by 2^5.
+// values scaled by 2^4.
 i64 midpoint(i64 a, i64 b) {
     const i64 s = a + b + 1;
     return s >= 0 ? s / 2 : -((-s + 1) / 2);

@@ -27,6 +27,13 @@ i128 floorDiv(i128 a, i128 b) {
 
 i128 ceilDiv(i128 a, i128 b) { return -floorDiv(-a, b); }
 
+// Step counts beyond the 64-bit range only matter as "past the end".
+i64 clampSteps(i128 k) {
+    if (k > INT64_MAX) return INT64_MAX;
+    if (k < -1) return -1;
+    return static_cast<i64>(k);
+}
+
 // The line as seen along its major axis u (one pixel a step) and its minor
 // axis v: step k lands on u = u0 + su*k, v = v0 + sv*m(k) with
 // m(k) = floor((2*dv*k + bias) / (2*du)).
@@ -36,17 +43,15 @@ struct Walk {
     i64 du, dv;  // absolute extents, du >= dv, du > 0
     i64 bias;
 
-    i64 minorOffset(i64 k) const { return static_cast<i64>(floorDiv(i128(2) * dv * k + bias, i128(2) * du)); }
-
     // Smallest k with m(k) >= t.
     i64 firstReaching(i64 t) const {
         if (dv == 0) return t <= 0 ? 0 : INT64_MAX;
-        return static_cast<i64>(ceilDiv(i128(2) * du * t - bias, i128(2) * dv));
+        return clampSteps(ceilDiv(i128(2) * du * t - bias, i128(2) * dv));
     }
     // Largest k with m(k) <= t.
     i64 lastNotPassing(i64 t) const {
         if (dv == 0) return t >= 0 ? INT64_MAX : -1;
-        return static_cast<i64>(floorDiv(i128(2) * du * (t + 1) - bias - 1, i128(2) * dv));
+        return clampSteps(floorDiv(i128(2) * du * (t + 1) - bias - 1, i128(2) * dv));
     }
 };
 
