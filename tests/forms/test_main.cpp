@@ -1,0 +1,13 @@
+#include <gtest/gtest.h>
+
+#include <QtGlobal>
+
+#include "forms/application.h"
+
+// One application object for the whole run, on Qt's offscreen platform.
+int main(int argc, char** argv) {
+    testing::InitGoogleTest(&argc, argv);
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    forms::Application application;
+    return RUN_ALL_TESTS();
+}
