@@ -5,9 +5,15 @@
 // points lie within 7/8 pixel of the chord, measured along the chord's minor
 // axis. The halving works on coordinates with four fractional bits whose
 // midpoints round up, and the pieces' end points are rounded to whole pixels
-// half up; this places the corners exactly where the platform puts them.
-// The depth is bounded, so a segment never yields more than 2^10 pieces
+// half up; that grid and rounding put the corners where the platform puts
+// them. The depth is bounded, so a segment never yields more than 2^10 pieces
 // whatever its coordinates.
+//
+// TODO: the platform's flatness test differs from this one on some pieces:
+// it splits a few nearly straight ones that this test keeps and keeps a few
+// more curved ones that this test splits (the loop of the Bezier segments
+// case and the not-copy curve differ by a pixel along short stretches).
+#include <algorithm>
 #include <cstdint>
 
 #include "pen_path.h"
