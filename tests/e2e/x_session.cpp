@@ -1,0 +1,286 @@
+#include "x_session.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QProcessEnvironment>
+#include <QThread>
+
+#include <signal.h>
+#include <sys/prctl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+namespace e2e {
+
+namespace {
+
+// A loaded two-core machine can take seconds for any one step; no step of a
+// healthy run comes near this.
+constexpr int kTimeoutMs = 30000;
+constexpr int kPollMs = 200;
+
+// The main window's client area (below the menu bar) and the controls docked
+// in it, as the form describes them.
+constexpr int kClientHeight = 538;
+constexpr int kToolBoxWidth = 81;
+constexpr int kCanvasHeight = 456;
+
+// Children of the test die with it, so that a test killed on a timeout
+// leaves no X server or program behind.
+void dieWithParent() {
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+}
+
+void stop(QProcess& process) {
+    if (process.state() == QProcess::NotRunning)
+        return;
+    process.terminate();
+    if (!process.waitForFinished(5000)) {
+        process.kill();
+        process.waitForFinished(5000);
+    }
+}
+
+QString geometryArgument(const QRect& r) {
+    return QStringLiteral("%1x%2+%3+%4").arg(r.width()).arg(r.height()).arg(r.x()).arg(r.y());
+}
+
+}  // namespace
+
+XSession::XSession() {
+    server_.setChildProcessModifier(dieWithParent);
+    program_.setChildProcessModifier(dieWithParent);
+}
+
+XSession::~XSession() {
+    stop(program_);
+    stop(server_);
+}
+
+bool XSession::fail(const QString& why) {
+    if (error_.isEmpty())
+        error_ = why;
+    return false;
+}
+
+// The server picks a free display itself and writes its number once it
+// accepts clients. -br gives a black root, which tells an unpainted window
+// apart from a painted one.
+bool XSession::startServer() {
+    server_.setProcessChannelMode(QProcess::SeparateChannels);
+    server_.setStandardErrorFile(QProcess::nullDevice());
+    server_.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                                          QStringLiteral("0"), QStringLiteral("1280x1024x24"), QStringLiteral("-br"),
+                                          QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+    if (!server_.waitForStarted(kTimeoutMs))
+        return fail(QStringLiteral("cannot start Xvfb: ") + server_.errorString());
+    const QDeadlineTimer deadline(kTimeoutMs);
+    while (!server_.canReadLine()) {
+        if (deadline.hasExpired() || !server_.waitForReadyRead(static_cast<int>(deadline.remainingTime())))
+            return fail(QStringLiteral("Xvfb gave no display number"));
+    }
+    bool ok = false;
+    const int number = server_.readLine().trimmed().toInt(&ok);
+    if (!ok)
+        return fail(QStringLiteral("Xvfb gave no display number"));
+    display_ = QStringLiteral(":%1").arg(number);
+    return true;
+}
+
+bool XSession::start(const QString& program) {
+    if (!startServer())
+        return false;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DISPLAY"), display_);
+    env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("disabled:"));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    env.remove(QStringLiteral("QT_SCALE_FACTOR"));
+    env.remove(QStringLiteral("QT_SCREEN_SCALE_FACTORS"));
+    program_.setProcessEnvironment(env);
+    program_.setProcessChannelMode(QProcess::ForwardedChannels);
+    program_.start(program, {});
+    if (!program_.waitForStarted(kTimeoutMs))
+        return fail(QStringLiteral("cannot start %1: %2").arg(program, program_.errorString()));
+    if (!findWindow())
+        return false;
+    // Input sent to a mapped window is handled in order, but the first
+    // screenshot is only worth comparing once the window has painted.
+    QImage shot;
+    const QPoint probes[] = {canvas().center(), window_.bottomLeft() + QPoint(2, -2)};
+    return waitForScreen(
+        [&](const QImage& s) {
+            return std::all_of(std::begin(probes), std::end(probes),
+                               [&](QPoint p) { return s.valid(p) && (s.pixel(p) & 0xFFFFFFu) != 0; });
+        },
+        QString(), shot);
+}
+
+bool XSession::findWindow() {
+    QString id;
+    if (!run(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--sync"),
+                                         QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                                         QStringLiteral("^未命名檔案$")},
+             &id))
+        return fail(QStringLiteral("the main window did not appear: ") + error_);
+    id = id.section(QLatin1Char('\n'), 0, 0).trimmed();
+    QString shell;
+    if (!run(QStringLiteral("xdotool"), {QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), id}, &shell))
+        return false;
+    int values[4] = {-1, -1, -1, -1};
+    const char* keys[4] = {"X=", "Y=", "WIDTH=", "HEIGHT="};
+    for (const QString& line : shell.split(QLatin1Char('\n')))
+        for (int i = 0; i < 4; ++i)
+            if (line.startsWith(QLatin1String(keys[i])))
+                values[i] = line.mid(static_cast<int>(std::strlen(keys[i]))).toInt();
+    window_ = QRect(values[0], values[1], values[2], values[3]);
+    if (values[0] < 0 || values[1] < 0 || values[2] <= kToolBoxWidth || values[3] <= kClientHeight)
+        return fail(QStringLiteral("unexpected main window geometry: ") + shell.simplified());
+    return true;
+}
+
+QRect XSession::canvas() const {
+    const int clientTop = window_.bottom() + 1 - kClientHeight;
+    return QRect(window_.left() + kToolBoxWidth, clientTop, window_.width() - kToolBoxWidth, kCanvasHeight);
+}
+
+bool XSession::run(const QString& tool, const QStringList& args, QString* output) {
+    QProcess process;
+    process.setChildProcessModifier(dieWithParent);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DISPLAY"), display_);
+    // xdotool matches window names through the locale's character set.
+    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    process.setProcessEnvironment(env);
+    process.start(tool, args);
+    if (!process.waitForFinished(kTimeoutMs)) {
+        process.kill();
+        process.waitForFinished(5000);
+        return fail(QStringLiteral("%1 %2: no answer within %3 s").arg(tool, args.join(QLatin1Char(' '))).arg(kTimeoutMs / 1000));
+    }
+    if (output)
+        *output = QString::fromUtf8(process.readAllStandardOutput());
+    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+        return fail(QStringLiteral("%1 %2 failed: %3")
+                        .arg(tool, args.join(QLatin1Char(' ')), QString::fromUtf8(process.readAllStandardError())));
+    return true;
+}
+
+bool XSession::drag(int button, const Drag& drag) {
+    const QString b = QString::number(button);
+    const QPoint start = onScreen(drag.from);
+    QStringList args{QStringLiteral("mousemove"), QString::number(start.x()), QString::number(start.y()),
+                     QStringLiteral("sleep"), QStringLiteral("0.1"), QStringLiteral("mousedown"), b};
+    const int steps = std::max(1, drag.steps);
+    for (int i = 1; i <= steps; ++i) {
+        const QPoint p = onScreen(drag.from + (drag.to - drag.from) * i / steps);
+        args << QStringLiteral("sleep") << QStringLiteral("0.05") << QStringLiteral("mousemove")
+             << QString::number(p.x()) << QString::number(p.y());
+    }
+    args << QStringLiteral("sleep") << QStringLiteral("0.1") << QStringLiteral("mouseup") << b;
+    return run(QStringLiteral("xdotool"), args);
+}
+
+bool XSession::movePointerAway() {
+    return run(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("0"), QStringLiteral("0")});
+}
+
+bool XSession::click(QPoint screenPoint) {
+    return run(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(screenPoint.x()),
+                                           QString::number(screenPoint.y()), QStringLiteral("sleep"),
+                                           QStringLiteral("0.1"), QStringLiteral("click"), QStringLiteral("1")});
+}
+
+bool XSession::keys(const QStringList& keys) {
+    return run(QStringLiteral("xdotool"), QStringList{QStringLiteral("key"), QStringLiteral("--delay"),
+                                                      QStringLiteral("100")} + keys);
+}
+
+bool XSession::waitForScreen(const std::function<bool(const QImage&)>& ready, const QString& artefact,
+                             QImage& shot) {
+    const QString path = artefact.isEmpty() ? QStringLiteral("%1/huabu-e2e-%2.png")
+                                                  .arg(QDir::tempPath())
+                                                  .arg(QCoreApplication::applicationPid())
+                                            : artefact;
+    const QDeadlineTimer deadline(kTimeoutMs);
+    for (;;) {
+        if (!run(QStringLiteral(HUABU_SCREENSHOT_TOOL), {path}))
+            return false;
+        shot = QImage(path);
+        if (!shot.isNull() && ready(shot))
+            break;
+        if (deadline.hasExpired())
+            return fail(QStringLiteral("the screen did not show what was expected within %1 s; last screenshot: %2")
+                            .arg(kTimeoutMs / 1000)
+                            .arg(artefact.isEmpty() ? QStringLiteral("not kept") : artefact));
+        QThread::msleep(kPollMs);
+    }
+    if (artefact.isEmpty())
+        QFile::remove(path);
+    return true;
+}
+
+bool XSession::saveWindow(const QString& path) {
+    return run(QStringLiteral(HUABU_SCREENSHOT_TOOL), {path, geometryArgument(window_)});
+}
+
+bool XSession::waitForSecondWindow() {
+    const QDeadlineTimer deadline(kTimeoutMs);
+    const QStringList args{QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
+                           QString::number(program_.processId())};
+    for (;;) {
+        QString ids;
+        // A search that finds nothing fails; that is only a reason to look again.
+        const bool found = run(QStringLiteral("xdotool"), args, &ids);
+        error_.clear();
+        if (found && ids.trimmed().split(QLatin1Char('\n')).size() >= 2)
+            return true;
+        if (deadline.hasExpired())
+            return fail(QStringLiteral("no second window of the program appeared"));
+        QThread::msleep(kPollMs);
+    }
+}
+
+bool XSession::waitForExit(int& exitCode) {
+    if (!program_.waitForFinished(kTimeoutMs))
+        return fail(QStringLiteral("the program did not end within %1 s").arg(kTimeoutMs / 1000));
+    exitCode = program_.exitStatus() == QProcess::NormalExit ? program_.exitCode() : -1;
+    return true;
+}
+
+std::vector<QPoint> pixelsAlong(QPoint from, QPoint to) {
+    const QPoint d = to - from;
+    const int n = std::max(std::abs(d.x()), std::abs(d.y()));
+    std::vector<QPoint> points;
+    for (int i = 0; i < n; ++i)
+        points.push_back(from + QPoint(static_cast<int>(std::lround(static_cast<double>(d.x()) * i / n)),
+                                       static_cast<int>(std::lround(static_cast<double>(d.y()) * i / n))));
+    return points;
+}
+
+bool colourNear(const QImage& shot, QPoint p, QRgb colour) {
+    for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx) {
+            const QPoint q = p + QPoint(dx, dy);
+            if (shot.valid(q) && (shot.pixel(q) & 0xFFFFFFu) == (colour & 0xFFFFFFu))
+                return true;
+        }
+    return false;
+}
+
+bool allPixels(const QImage& shot, const QRect& area, QRgb colour) {
+    if (!shot.rect().contains(area))
+        return false;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if ((shot.pixel(x, y) & 0xFFFFFFu) != (colour & 0xFFFFFFu))
+                return false;
+    return true;
+}
+
+}  // namespace e2e

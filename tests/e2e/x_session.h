@@ -1,0 +1,84 @@
+#pragma once
+
+#include <QImage>
+#include <QPoint>
+#include <QProcess>
+#include <QRect>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <vector>
+
+namespace e2e {
+
+// A straight drag of the pointer, in canvas coordinates, in equal steps.
+struct Drag {
+    QPoint from;
+    QPoint to;
+    int steps = 6;
+};
+
+// The program running on a private X server without a window manager, and
+// the real X input that drives it. Every call that waits gives up after a
+// timeout and says why in `error()`; the destructor ends the program and the
+// server whatever state they are in, and so does the death of the test.
+class XSession {
+public:
+    XSession();
+    ~XSession();
+    XSession(const XSession&) = delete;
+    XSession& operator=(const XSession&) = delete;
+
+    // Starts the server and the program, and waits until the main window is
+    // mapped and painted.
+    bool start(const QString& program);
+    const QString& error() const { return error_; }
+
+    // The main window and its canvas (the picture control), on the screen.
+    QRect window() const { return window_; }
+    QRect canvas() const;
+    QPoint onScreen(QPoint canvasPoint) const { return canvas().topLeft() + canvasPoint; }
+
+    // Presses `button` (1 left, 3 right) at the drag's start, moves in its
+    // steps with short pauses so that each move arrives as its own event,
+    // and releases at its end.
+    bool drag(int button, const Drag& drag);
+    // Moves the pointer to the screen corner, off the window.
+    bool movePointerAway();
+    bool click(QPoint screenPoint);
+    bool keys(const QStringList& keys);
+
+    // Takes screenshots until `ready` accepts one or the timeout passes; the
+    // last one taken is kept in `shot` and saved as `artefact`.
+    bool waitForScreen(const std::function<bool(const QImage&)>& ready, const QString& artefact, QImage& shot);
+    // Saves the main window alone as a PNG file.
+    bool saveWindow(const QString& path);
+    // Waits until the program has more than one window mapped (a menu or
+    // dialog has opened).
+    bool waitForSecondWindow();
+    // Waits for the program to end; its exit code, or -1 after a crash.
+    bool waitForExit(int& exitCode);
+
+private:
+    bool startServer();
+    bool findWindow();
+    bool run(const QString& tool, const QStringList& args, QString* output = nullptr);
+    bool fail(const QString& why);
+
+    QString display_;
+    QRect window_;
+    QString error_;
+    QProcess server_;
+    QProcess program_;
+};
+
+// The pixels of the straight line from `from` to `to`, without its last
+// pixel, which a line leaves out.
+std::vector<QPoint> pixelsAlong(QPoint from, QPoint to);
+// True when `shot` has a pixel of `colour` at `p` or next to it; a drawn line
+// and the ideal one may differ by a pixel.
+bool colourNear(const QImage& shot, QPoint p, QRgb colour);
+// True when every pixel of `area` lies in `shot` and is `colour`.
+bool allPixels(const QImage& shot, const QRect& area, QRgb colour);
+
+}  // namespace e2e
