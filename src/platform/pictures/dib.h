@@ -14,7 +14,8 @@ namespace pictures {
 // `info` points at a BITMAPCOREHEADER or BITMAPINFOHEADER (any version)
 // followed by its bit masks and colour table; `bits` at the pixel data. Both
 // are bounds: nothing outside them is read. Result pixels are opaque
-// 0xFFRRGGBB unless the DIB carries alpha (32 bits a pixel with an alpha mask).
+// 0xFFRRGGBB unless the DIB carries alpha (bit fields with an alpha mask, or
+// an icon image's fourth bytes); pixels that RLE codes skip are transparent.
 // Errors: "Bitmap image is not valid" for contents that are not a DIB,
 // "Stream read error" when the data ends before what the header announces.
 struct DibOptions {
