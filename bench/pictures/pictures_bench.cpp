@@ -4,6 +4,11 @@
 // is measured twice: "Cold" makes every reader allocate its picture anew, as
 // opening a file does; "Reused" decodes into memory that the same reader
 // filled before. Saving writes into a buffer that a first save filled.
+//
+// The program keeps a picture in a raster::Surface, which takes its pixels
+// with new[] and does not clear them; the allocator maps blocks this large
+// fresh from the system, so every load of a large picture pays the first
+// touch of its pages, as the Cold figures show.
 #include <QBuffer>
 #include <QImage>
 #include <QImageReader>

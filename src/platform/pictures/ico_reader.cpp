@@ -40,16 +40,24 @@ bool startsWithPng(const std::uint8_t* data, std::size_t size) {
     return size >= sizeof kPngSignature && std::memcmp(data, kPngSignature, sizeof kPngSignature) == 0;
 }
 
-// The size and depth from an image's own header.
+int pngChannels(int colourType) {
+    switch (colourType) {
+    case 2: return 3;
+    case 4: return 2;
+    case 6: return 4;
+    default: return 1;
+    }
+}
+
+// The size and bits a pixel from an image's own header.
 Status measure(Entry& e) {
     if (e.isPng) {
         if (e.size < 33 || std::memcmp(e.data + 12, "IHDR", 4) != 0) return kIconNotValid;
-        ByteReader r(e.data + 16, 9);
-        const std::uint8_t* p = r.take(8);
+        const std::uint8_t* p = e.data + 16;
         const std::uint64_t w = std::uint64_t(p[0]) << 24 | p[1] << 16 | p[2] << 8 | p[3];
         const std::uint64_t h = std::uint64_t(p[4]) << 24 | p[5] << 16 | p[6] << 8 | p[7];
         e.area = w * h;
-        e.depth = r.u8();
+        e.depth = p[8] * pngChannels(p[9]);
         return std::nullopt;
     }
     auto layout = dib::parseLayout(e.data, e.size, true);
