@@ -76,13 +76,19 @@ __attribute__((target("ssse3"))) int row24Shuffled(const std::uint8_t* src, std:
     return x;
 }
 
-const bool kHasShuffle = __builtin_cpu_supports("ssse3");
+bool hasShuffle() {
+    static const bool has = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("ssse3") != 0;
+    }();
+    return has;
+}
 #endif
 
 void row24(const std::uint8_t* src, std::uint32_t* dst, int width, bool pastCache) {
     int x = 0;
 #if defined(__x86_64__)
-    if (kHasShuffle) {
+    if (hasShuffle()) {
         x = row24Shuffled(src, dst, width, pastCache);
         src += 3 * x;
     }
