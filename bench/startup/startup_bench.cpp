@@ -1,8 +1,9 @@
 // startup_bench [--runs N] PROGRAM [PEER]: starts each program N times on the
 // X display in $DISPLAY and measures the time from fork to the first map of a
-// top-level window, and the peak resident memory of the process (sampled
-// after the window has had time to paint). Programs alternate run by run so
-// that both see the same machine state. The programs are started with
+// top-level window, the CPU time the process used, and its peak resident
+// memory (both taken after the window has had time to paint). The CPU time
+// moves less than the wall time on a loaded machine. Programs alternate run
+// by run so that both see the same machine state. The programs are started with
 // DBUS_SESSION_BUS_ADDRESS=disabled: so that Qt does not spawn a session bus.
 #include <X11/Xlib.h>
 
@@ -25,8 +26,13 @@ namespace {
 
 struct Sample {
     double seconds = 0;
+    double cpuSeconds = 0;
     double peakMiB = 0;
 };
+
+double seconds(const timeval& t) {
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
+}
 
 bool waitForMap(Display* display, double timeoutSeconds) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeoutSeconds);
@@ -65,6 +71,7 @@ bool runOnce(Display* display, const char* program, Sample& out) {
     rusage usage{};
     wait4(child, &status, 0, &usage);
     out.peakMiB = usage.ru_maxrss / 1024.0;
+    out.cpuSeconds = seconds(usage.ru_utime) + seconds(usage.ru_stime);
     return mapped;
 }
 
@@ -93,7 +100,7 @@ int main(int argc, char** argv) {
     }
     XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
 
-    std::vector<std::vector<double>> times(programs.size()), peaks(programs.size());
+    std::vector<std::vector<double>> times(programs.size()), cpu(programs.size()), peaks(programs.size());
     for (int r = 0; r < runs; ++r) {
         for (std::size_t p = 0; p < programs.size(); ++p) {
             Sample s;
@@ -102,16 +109,19 @@ int main(int argc, char** argv) {
                 return 1;
             }
             times[p].push_back(s.seconds);
+            cpu[p].push_back(s.cpuSeconds);
             peaks[p].push_back(s.peakMiB);
         }
     }
     for (std::size_t p = 0; p < programs.size(); ++p) {
-        std::printf("%-40s start-up to map: median %.1f ms   peak memory: median %.1f MiB  (%d runs)\n",
-                    programs[p], median(times[p]) * 1000, median(peaks[p]), runs);
+        std::printf("%-40s start-up to map: median %.1f ms   CPU time: median %.1f ms   peak memory: median %.1f MiB"
+                    "  (%d runs)\n",
+                    programs[p], median(times[p]) * 1000, median(cpu[p]) * 1000, median(peaks[p]), runs);
     }
     if (programs.size() == 2) {
         std::printf("ratio start-up time %s / %s: %.2f\n", programs[0], programs[1],
                     median(times[0]) / median(times[1]));
+        std::printf("ratio CPU time %s / %s: %.2f\n", programs[0], programs[1], median(cpu[0]) / median(cpu[1]));
     }
     XCloseDisplay(display);
     return 0;

@@ -171,19 +171,28 @@ bool XSession::run(const QString& tool, const QStringList& args, QString* output
     return true;
 }
 
-bool XSession::drag(int button, const Drag& drag) {
+bool XSession::stroke(int button, const std::vector<QPoint>& path) {
+    if (path.empty())
+        return fail(QStringLiteral("a stroke needs a point"));
     const QString b = QString::number(button);
-    const QPoint start = onScreen(drag.from);
+    const QPoint start = onScreen(path.front());
     QStringList args{QStringLiteral("mousemove"), QString::number(start.x()), QString::number(start.y()),
                      QStringLiteral("sleep"), QStringLiteral("0.1"), QStringLiteral("mousedown"), b};
-    const int steps = std::max(1, drag.steps);
-    for (int i = 1; i <= steps; ++i) {
-        const QPoint p = onScreen(drag.from + (drag.to - drag.from) * i / steps);
+    for (std::size_t i = 1; i < path.size(); ++i) {
+        const QPoint p = onScreen(path[i]);
         args << QStringLiteral("sleep") << QStringLiteral("0.05") << QStringLiteral("mousemove")
              << QString::number(p.x()) << QString::number(p.y());
     }
     args << QStringLiteral("sleep") << QStringLiteral("0.1") << QStringLiteral("mouseup") << b;
     return run(QStringLiteral("xdotool"), args);
+}
+
+bool XSession::drag(int button, const Drag& drag) {
+    std::vector<QPoint> path{drag.from};
+    const int steps = std::max(1, drag.steps);
+    for (int i = 1; i <= steps; ++i)
+        path.push_back(drag.from + (drag.to - drag.from) * i / steps);
+    return stroke(button, path);
 }
 
 bool XSession::movePointerAway() {

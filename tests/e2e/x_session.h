@@ -39,9 +39,11 @@ public:
     QRect canvas() const;
     QPoint onScreen(QPoint canvasPoint) const { return canvas().topLeft() + canvasPoint; }
 
-    // Presses `button` (1 left, 3 right) at the drag's start, moves in its
-    // steps with short pauses so that each move arrives as its own event,
-    // and releases at its end.
+    // Presses `button` (1 left, 3 right) at the first point of `path` (in
+    // canvas coordinates), moves to each further point with short pauses so
+    // that each move arrives as its own event, and releases at the last.
+    bool stroke(int button, const std::vector<QPoint>& path);
+    // A stroke along the drag's steps.
     bool drag(int button, const Drag& drag);
     // Moves the pointer to the screen corner, off the window.
     bool movePointerAway();
