@@ -86,7 +86,11 @@ bool PictureDialog::execute() {
     if (d->exec() != QDialog::Accepted || d->selectedFiles().isEmpty())
         return false;
     fileName_ = d->selectedFiles().constFirst();
-    filterIndex_ = static_cast<int>(d->nameFilters().indexOf(d->selectedNameFilter())) + 1;
+    // With the details hidden Qt reports the entry by its text alone.
+    const QString chosen = d->selectedNameFilter();
+    for (std::size_t i = 0; i < filter_.size(); ++i)
+        if (filter_[i].text == chosen || qtNameFilters({filter_[i]}).constFirst() == chosen)
+            filterIndex_ = static_cast<int>(i) + 1;
     return true;
 }
 

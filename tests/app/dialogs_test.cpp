@@ -1,0 +1,106 @@
+#include <QColorDialog>
+#include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QLabel>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include "main_window_fixture.h"
+#include "modal.h"
+
+namespace {
+
+QStringList shownTypes(QFileDialog* dialog) {
+    auto* combo = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+    QStringList texts;
+    for (int i = 0; combo && i < combo->count(); ++i)
+        texts << combo->itemText(i);
+    return texts;
+}
+
+TEST_F(MainWindowTest, PictureDialogSettings) {
+    const QStringList common = {"所有圖片檔案", "點陣圖檔案(*.bmp)"};
+    const QStringList tail = {"GIF(*.gif)", "ICO (*.ico)", "PNG(*.png)"};
+    struct Case {
+        forms::PictureDialog* dialog;
+        QString jpegEntry;
+        QFileDialog::AcceptMode acceptMode;
+        QFileDialog::FileMode fileMode;
+    };
+    const Case cases[] = {
+        {form->OPDialog, "JPEG(*.jpg)", QFileDialog::AcceptOpen, QFileDialog::ExistingFile},
+        {form->SPDialog, "JPEG(*.jpg,*.jpeg)", QFileDialog::AcceptSave, QFileDialog::AnyFile},
+    };
+    for (const auto& c : cases) {
+        QFileDialog* d = c.dialog->dialog();
+        EXPECT_EQ(shownTypes(d), common + QStringList{c.jpegEntry} + tail);
+        EXPECT_EQ(d->selectedNameFilter(), "所有圖片檔案");
+        EXPECT_EQ(d->defaultSuffix(), "bmp");
+        EXPECT_EQ(d->acceptMode(), c.acceptMode);
+        EXPECT_EQ(d->fileMode(), c.fileMode);
+        EXPECT_TRUE(d->testOption(QFileDialog::DontConfirmOverwrite));
+        EXPECT_TRUE(d->testOption(QFileDialog::DontUseNativeDialog));
+        EXPECT_TRUE(d->isSizeGripEnabled());
+        EXPECT_NE(d->findChild<QLabel*>(QStringLiteral("preview")), nullptr);
+    }
+    EXPECT_EQ(form->SPDialog->filter()[2].patterns, QStringList({"*.jpg", "*.jpeg"}));
+    EXPECT_EQ(form->OPDialog->filter()[0].patterns.size(), 8);
+}
+
+TEST_F(MainWindowTest, SaveDialogAddsTheDefaultExtension) {
+    QTemporaryDir dir;
+    whenModalAppears([&](QWidget* modal) {
+        auto* d = static_cast<QFileDialog*>(modal);
+        d->setDirectory(dir.path());
+        d->selectFile(QStringLiteral("picture"));
+        static_cast<QDialog*>(d)->accept();
+    });
+    ASSERT_TRUE(form->SPDialog->execute());
+    EXPECT_EQ(form->SPDialog->fileName(), QDir(dir.path()).filePath("picture.bmp"));
+}
+
+TEST_F(MainWindowTest, ColourDialogOpensOnPaleYellowWithWhiteCustomColours) {
+    QColor initial;
+    bool customWhite = true;
+    whenModalAppears([&](QWidget* modal) {
+        auto* d = static_cast<QColorDialog*>(modal);
+        initial = d->currentColor();
+        for (int i = 0; i < QColorDialog::customCount(); ++i)
+            customWhite = customWhite && QColorDialog::customColor(i) == QColor(Qt::white);
+        d->setCurrentColor(QColor(1, 2, 3));
+        d->accept();
+    });
+    ASSERT_TRUE(form->CDialog->execute());
+    EXPECT_EQ(initial, QColor(255, 255, 128));
+    EXPECT_TRUE(customWhite);
+    EXPECT_EQ(form->CDialog->colour(), 0x030201u);
+
+    whenModalAppears([&](QWidget* modal) {
+        initial = static_cast<QColorDialog*>(modal)->currentColor();
+        modal->close();
+    });
+    EXPECT_FALSE(form->CDialog->execute());
+    EXPECT_EQ(initial, QColor(1, 2, 3));
+}
+
+// The probe opens and confirms the program's dialogs, then ends; its
+// configuration folder must still be empty afterwards.
+TEST(SettingsTest, DialogsLeaveTheConfigurationFolderUntouched) {
+    QTemporaryDir home;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("HOME", home.path());
+    env.insert("XDG_CONFIG_HOME", home.path() + "/config");
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    QProcess probe;
+    probe.setProcessEnvironment(env);
+    probe.setWorkingDirectory(home.path());
+    probe.start(SETTINGS_PROBE, {});
+    ASSERT_TRUE(probe.waitForFinished(60000));
+    EXPECT_EQ(probe.exitCode(), 0) << probe.readAllStandardError().toStdString();
+    const QStringList left =
+        QDir(home.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot | QDir::System);
+    EXPECT_TRUE(left.isEmpty()) << left.join(' ').toStdString();
+}
+
+}  // namespace
