@@ -1,5 +1,6 @@
 // picturedump FILE OUT.png: loads a picture file as the program does and
 // writes what the picture control shows, transparency kept.
+#include <QGuiApplication>
 #include <QImage>
 
 #include <cstdio>
@@ -11,6 +12,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: picturedump FILE OUT.png\n");
         return 2;
     }
+    // Metafile text is drawn with Qt's fonts, which need a GUI application;
+    // no window is ever shown, so no display is needed either.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    int qtArgc = 1;
+    QGuiApplication app(qtArgc, argv);
     auto picture = pictures::loadPicture(argv[1]);
     if (!picture) {
         std::fprintf(stderr, "%s\n", picture.error().c_str());

@@ -1,6 +1,11 @@
-// Walks the test pictures' manifests: every file loads or fails as its row
-// expects, and what a load shows matches one of its references.
+// Walks the test pictures' manifests through picturedump, as a user of the
+// tool would: every file loads or fails as its row expects, and what a load
+// shows matches one of its references.
 #include <gtest/gtest.h>
+
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cctype>
@@ -11,7 +16,7 @@
 #include <vector>
 
 #include "picture_compare.h"
-#include "pictures/picture_file.h"
+#include "pictures/picture.h"
 
 namespace {
 
@@ -81,21 +86,55 @@ picturetest::Comparison compareWithAny(const Row& row, const pictures::ArgbImage
     return last;
 }
 
+// What picturedump made of a file: the picture it wrote, or its message.
+struct Dump {
+    bool ok = false;
+    std::string error;
+    pictures::ArgbImage shown;
+};
+
+Dump runPictureDump(const std::string& file) {
+    QTemporaryDir folder;
+    const QString out = folder.filePath(QStringLiteral("shown.png"));
+    QProcess dump;
+    dump.start(QStringLiteral(PICTUREDUMP), {QString::fromStdString(file), out});
+    Dump result;
+    if (!dump.waitForFinished(120000) || dump.exitStatus() != QProcess::NormalExit) {
+        result.error = "picturedump did not finish";
+        return result;
+    }
+    if (dump.exitCode() != 0) {
+        // The message is the last line; Qt may have warned about its set-up before it.
+        const QByteArray text = dump.readAllStandardError().trimmed();
+        result.error = text.mid(text.lastIndexOf('\n') + 1).toStdString();
+        return result;
+    }
+    const QImage image = QImage(out).convertToFormat(QImage::Format_ARGB32);
+    result.ok = !image.isNull();
+    result.shown.width = image.width();
+    result.shown.height = image.height();
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(image.constScanLine(y));
+        result.shown.pixels.insert(result.shown.pixels.end(), row, row + image.width());
+    }
+    return result;
+}
+
 TEST_P(Manifest, LoadsAsExpected) {
     const Row& row = GetParam();
-    auto picture = pictures::loadPicture(kRoot + "/" + row.file);
+    const Dump picture = runPictureDump(kRoot + "/" + row.file);
     if (row.expect.rfind("error:", 0) == 0) {
-        ASSERT_FALSE(picture.ok()) << row.note;
+        ASSERT_FALSE(picture.ok) << row.note;
         const auto accepted = split(row.expect.substr(6), '|');
-        EXPECT_NE(std::find(accepted.begin(), accepted.end(), picture.error()), accepted.end())
-            << "got \"" << picture.error() << "\", expected " << row.expect;
+        EXPECT_NE(std::find(accepted.begin(), accepted.end(), picture.error), accepted.end())
+            << "got \"" << picture.error << "\", expected " << row.expect;
         return;
     }
     if (row.expect == "load") {
-        ASSERT_TRUE(picture.ok()) << picture.error() << " -- " << row.note;
+        ASSERT_TRUE(picture.ok) << picture.error << " -- " << row.note;
     }
-    if (!picture.ok() || row.references == "-") return;
-    const pictures::ArgbImage shown = pictures::renderPicture(picture.value());
+    if (!picture.ok || row.references == "-") return;
+    const pictures::ArgbImage& shown = picture.shown;
     const auto comparison = compareWithAny(row, shown);
     if (row.expect == "either") {
         std::cout << row.file << ": loads; " << comparison.detail << "\n";
