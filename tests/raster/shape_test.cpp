@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "raster/ellipse_rows.h"
 #include "raster/surface.h"
 
 namespace {
@@ -103,6 +104,34 @@ TEST(Shapes, HugeEllipseEdgeCrossesThePicture) {
     EXPECT_EQ(s.row(0)[0], s.penPixel());
     EXPECT_EQ(s.row(0)[1], brushOf(s));
     EXPECT_EQ(s.row(0)[15], brushOf(s));
+}
+
+// Figures work out a run of corner rows together, each row starting its
+// search from its neighbour's answer; that must give what each row alone gives,
+// on small radii of both parities, where runs are long, and near 2^32.
+TEST(Shapes, EllipseRowRunsMatchSingleRows) {
+    struct Radii {
+        std::uint32_t a, b;
+    };
+    std::vector<Radii> radii = {{4000000000u, 3}, {3, 4000000000u}, {0xFFFFFFFEu, 0xFFFFFFFFu}, {799, 699},
+                                {1u << 31, 1000}};
+    for (std::uint32_t a = 0; a < 24; ++a)
+        for (std::uint32_t b = 0; b < 24; ++b) radii.push_back({a, b});
+    for (const Radii& r : radii) {
+        const raster::detail::QuarterEllipse q(r.a, r.b);
+        // The whole quarter, or 800 rows inwards from near its flat end.
+        const std::uint32_t hi = r.b;
+        const std::uint32_t lo = r.b <= 1600 ? (r.b & 1) : r.b - 1600;
+        std::vector<raster::detail::EllipseRow> rows((hi - lo) / 2 + 1);
+        q.rows(lo, hi, rows.data());
+        for (std::uint32_t i = 0; i < rows.size(); ++i) {
+            const raster::detail::EllipseRow one = q.row(lo + 2 * i);
+            SCOPED_TRACE(testing::Message() << "a " << r.a << " b " << r.b << " y " << lo + 2 * i);
+            ASSERT_EQ(rows[i].side, one.side);
+            ASSERT_EQ(rows[i].runLo, one.runLo);
+            ASSERT_EQ(rows[i].runHi, one.runHi);
+        }
+    }
 }
 
 // The same square as 4 points and as a million points on its edges.

@@ -9,59 +9,115 @@ namespace {
 // Products of two squares of 32-bit values need 128 bits.
 __extension__ typedef unsigned __int128 Wide;
 
-std::uint64_t isqrt(std::uint64_t q) {
-    auto x = static_cast<std::uint64_t>(std::sqrt(static_cast<double>(q)));
-    while (x > 0 && static_cast<Wide>(x) * x > q) --x;
-    while (static_cast<Wide>(x + 1) * (x + 1) <= q) ++x;
-    return x;
+double toDouble(Wide m) {
+    return static_cast<double>(static_cast<std::uint64_t>(m >> 64)) * 0x1p64 +
+           static_cast<double>(static_cast<std::uint64_t>(m));
+}
+
+// Whether c * v² < m; v is below 2^32, so the product fits.
+bool below(std::uint64_t c, std::int64_t v, Wide m) {
+    const auto u = static_cast<std::uint64_t>(v);
+    return static_cast<Wide>(c) * (u * u) < m;
 }
 
 // The largest v in [0, max] with v's parity such that c * v² < m, or -1.
+// A floating-point square root lands within a step or two of the answer, and
+// exact products settle it: a 128-bit division here would cost more than the
+// row's pixels.
 std::int64_t largestBelow(std::uint64_t c, Wide m, std::uint32_t parity, std::uint32_t max) {
     if (m == 0) return -1;
     std::int64_t v = max;
     if (c != 0) {
-        const Wide q = (m - 1) / c;
-        if (q < static_cast<Wide>(max) * max) v = static_cast<std::int64_t>(isqrt(static_cast<std::uint64_t>(q)));
+        const double estimate = std::sqrt(toDouble(m) / static_cast<double>(c));
+        if (estimate < static_cast<double>(max)) v = static_cast<std::int64_t>(estimate);
+        while (v > 0 && !below(c, v, m)) --v;
+        while (v < static_cast<std::int64_t>(max) && below(c, v + 1, m)) ++v;
     }
     if ((v & 1) != static_cast<std::int64_t>(parity & 1)) --v;
     return v;
 }
 
-}  // namespace
+// largestBelow(c, m, parity, max) given its answer `from` for some m' <= m:
+// neighbouring rows differ by a few columns except where the outline runs
+// flat, so a few steps up usually finish the search.
+std::int64_t largestBelowFrom(std::int64_t from, std::uint64_t c, Wide m, std::uint32_t parity, std::uint32_t max) {
+    if (m == 0) return -1;
+    std::int64_t v = from < 0 ? static_cast<std::int64_t>(parity & 1) - 2 : from;
+    for (int i = 0; i < 4; ++i) {
+        if (v + 2 > static_cast<std::int64_t>(max) || !below(c, v + 2, m)) return v < 0 ? -1 : v;
+        v += 2;
+    }
+    return largestBelow(c, m, parity, max);
+}
 
-EllipseRow QuarterEllipse::row(std::uint32_t y) const {
-    const std::uint64_t a2 = static_cast<std::uint64_t>(a_) * a_;
-    const std::uint64_t b2 = static_cast<std::uint64_t>(b_) * b_;
-    const Wide ab = static_cast<Wide>(a2) * b2;
-    const std::uint32_t pa = a_ & 1;
-    const std::uint32_t pb = b_ & 1;
-    EllipseRow r;
+// The searches one row needs, as a row's own column (`side`) and the columns
+// that choose this row or an outer one (`reaching`).
+class RowSearch {
+public:
+    RowSearch(std::uint32_t a, std::uint32_t b)
+        : a_(a), b_(b), a2_(static_cast<std::uint64_t>(a) * a), b2_(static_cast<std::uint64_t>(b) * b),
+          ab_(static_cast<Wide>(a2_) * b2_) {}
 
     // This row's own choice: the largest X whose midpoint test towards X - 2
-    // (with the implicit value's bias of one) still lies inside.
-    r.side = pa;
-    const Wide rowBound = static_cast<Wide>(a2) * (b2 - static_cast<std::uint64_t>(y) * y);
-    if (a_ >= 1 && rowBound > b2) {
-        const std::int64_t m = largestBelow(b2, rowBound - b2, pa ^ 1u, a_ - 1);
-        if (m >= 0) r.side = m + 1;
+    // (with the implicit value's bias of one) still lies inside, less one;
+    // -1 when there is none.
+    std::int64_t side(std::uint32_t y, const std::int64_t* from) const {
+        const Wide rowBound = static_cast<Wide>(a2_) * (b2_ - static_cast<std::uint64_t>(y) * y);
+        if (a_ < 1 || rowBound <= b2_) return -1;
+        const std::uint32_t parity = (a_ & 1) ^ 1u;
+        return from != nullptr ? largestBelowFrom(*from, b2_, rowBound - b2_, parity, a_ - 1)
+                               : largestBelow(b2_, rowBound - b2_, parity, a_ - 1);
     }
 
     // Columns choose row y or an outer one while b²X² < a²b² - a²((y-1)² + 1).
-    auto columnsReaching = [&](std::uint32_t row) -> std::int64_t {
-        if (row == pb) return a_;
-        const std::uint64_t k = static_cast<std::uint64_t>(row - 1) * (row - 1) + 1;
-        const Wide t = static_cast<Wide>(a2) * k;
-        return ab > t ? largestBelow(b2, ab - t, pa, a_) : -1;
-    };
-    r.runHi = columnsReaching(y);
-    if (static_cast<std::uint64_t>(y) + 2 > b_) {
-        r.runLo = pa;
-    } else {
-        const std::int64_t beyond = columnsReaching(y + 2);
-        r.runLo = beyond < 0 ? pa : beyond + 2;
+    std::int64_t reaching(std::uint32_t y, const std::int64_t* from) const {
+        if (y == (b_ & 1)) return a_;
+        const std::uint64_t k = static_cast<std::uint64_t>(y - 1) * (y - 1) + 1;
+        const Wide t = static_cast<Wide>(a2_) * k;
+        if (ab_ <= t) return -1;
+        return from != nullptr ? largestBelowFrom(*from, b2_, ab_ - t, a_ & 1, a_)
+                               : largestBelow(b2_, ab_ - t, a_ & 1, a_);
     }
-    return r;
+
+    EllipseRow row(std::int64_t side, std::int64_t reaching, std::int64_t reachingBeyond) const {
+        EllipseRow r;
+        const std::int64_t pa = a_ & 1;
+        r.side = side >= 0 ? side + 1 : pa;
+        r.runHi = reaching;
+        r.runLo = reachingBeyond < 0 ? pa : reachingBeyond + 2;
+        return r;
+    }
+
+    std::uint32_t b() const { return b_; }
+
+private:
+    std::uint32_t a_;
+    std::uint32_t b_;
+    std::uint64_t a2_;
+    std::uint64_t b2_;
+    Wide ab_;
+};
+
+}  // namespace
+
+EllipseRow QuarterEllipse::row(std::uint32_t y) const {
+    const RowSearch search(a_, b_);
+    const std::int64_t beyond = static_cast<std::uint64_t>(y) + 2 > b_ ? -1 : search.reaching(y + 2, nullptr);
+    return search.row(search.side(y, nullptr), search.reaching(y, nullptr), beyond);
+}
+
+void QuarterEllipse::rows(std::uint32_t lo, std::uint32_t hi, EllipseRow* out) const {
+    const RowSearch search(a_, b_);
+    // Inwards from the outermost row, each answer bounds the next from below.
+    std::int64_t beyond = static_cast<std::uint64_t>(hi) + 2 > b_ ? -1 : search.reaching(hi + 2, nullptr);
+    std::int64_t side = search.side(hi, nullptr);
+    for (std::uint32_t i = (hi - lo) / 2 + 1; i-- > 0;) {
+        const std::uint32_t y = lo + 2 * i;
+        if (y != hi) side = search.side(y, &side);
+        const std::int64_t reaching = search.reaching(y, &beyond);
+        out[i] = search.row(side, reaching, beyond);
+        beyond = reaching;
+    }
 }
 
 }  // namespace raster::detail

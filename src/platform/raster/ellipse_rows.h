@@ -38,6 +38,12 @@ public:
     // Row at doubled offset y from the centre: 0 <= y <= b, y of b's parity.
     EllipseRow row(std::uint32_t y) const;
 
+    // The rows at doubled offsets lo, lo + 2, ..., hi into out[0], out[1], ...;
+    // lo <= hi <= b, both of b's parity. The same as calling row() for each,
+    // but neighbouring rows share their work, so a run of rows costs little
+    // more than its first.
+    void rows(std::uint32_t lo, std::uint32_t hi, EllipseRow* out) const;
+
 private:
     std::uint32_t a_;
     std::uint32_t b_;

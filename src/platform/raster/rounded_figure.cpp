@@ -1,6 +1,7 @@
 #include "rounded_figure.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "ellipse_rows.h"
 
@@ -34,19 +35,35 @@ public:
 
     // Row y must lie inside the figure.
     FigureRow row(i64 y) const {
-        const i64 y2 = 2 * y;
         FigureRow r;
-        if (y2 < topCentre_) {
-            r.shape = corners_.row(static_cast<std::uint32_t>(topCentre_ - y2));
-        } else if (y2 > bottomCentre_) {
-            r.shape = corners_.row(static_cast<std::uint32_t>(y2 - bottomCentre_));
-        } else if (y2 == topCentre_ || y2 == bottomCentre_) {
-            r.shape = corners_.row(0);
+        std::uint32_t offset = 0;
+        if (cornerOffset(y, offset)) {
+            r.shape = cornerRow(offset);
         } else {
             r.side = true;
             r.shape.side = corners_.a();
         }
         return r;
+    }
+
+    // Works out the corner rows that rows first..last (inside the figure) use
+    // in one pass, which shares the work between neighbouring rows; row()
+    // then looks them up.
+    void prepare(i64 first, i64 last) {
+        std::uint32_t lo = 0, hi = 0;
+        bool any = false;
+        for (i64 y = first; y <= last; ++y) {
+            std::uint32_t offset = 0;
+            if (!cornerOffset(y, offset)) continue;
+            lo = any ? std::min(lo, offset) : offset;
+            hi = any ? std::max(hi, offset) : offset;
+            any = true;
+        }
+        table_.clear();
+        if (!any) return;
+        table_.resize((hi - lo) / 2 + 1);
+        corners_.rows(lo, hi, table_.data());
+        tableLo_ = lo;
     }
 
     i64 leftX(i64 offset) const { return (leftCentre_ - offset) / 2; }
@@ -55,11 +72,33 @@ public:
     bool reachesMiddle(i64 offset) const { return offset == (corners_.a() & 1); }
 
 private:
+    // The doubled offset from its corner ellipse's centre of a row in a
+    // corner; false for the rows of the straight sides.
+    bool cornerOffset(i64 y, std::uint32_t& offset) const {
+        const i64 y2 = 2 * y;
+        if (y2 < topCentre_)
+            offset = static_cast<std::uint32_t>(topCentre_ - y2);
+        else if (y2 > bottomCentre_)
+            offset = static_cast<std::uint32_t>(y2 - bottomCentre_);
+        else if (y2 == topCentre_ || y2 == bottomCentre_)
+            offset = 0;
+        else
+            return false;
+        return true;
+    }
+
+    EllipseRow cornerRow(std::uint32_t offset) const {
+        if (offset >= tableLo_ && (offset - tableLo_) / 2 < table_.size()) return table_[(offset - tableLo_) / 2];
+        return corners_.row(offset);
+    }
+
     QuarterEllipse corners_;
     i64 leftCentre_;
     i64 rightCentre_;
     i64 topCentre_;
     i64 bottomCentre_;
+    std::vector<EllipseRow> table_;
+    std::uint32_t tableLo_ = 0;
 };
 
 bool squareCorners(const RoundedFigure& f) { return f.cornerWidth < 2 || f.cornerHeight < 2; }
@@ -91,6 +130,14 @@ void paintThinRow(SpanPainter& painter, const FigureRows& rows, i64 y, std::uint
 class FigureExtent {
 public:
     explicit FigureExtent(const RoundedFigure& f) : f_(f), rows_(f) {}
+
+    // As FigureRows::prepare, for the rows first..last of the picture.
+    void prepare(i64 first, i64 last) {
+        if (f_.left >= f_.right || squareCorners(f_)) return;
+        first = std::max(first, f_.top);
+        last = std::min(last, f_.bottom - 1);
+        if (first <= last) rows_.prepare(first, last);
+    }
 
     bool row(i64 y, i64& from, i64& to) const {
         if (y < f_.top || y >= f_.bottom || f_.left >= f_.right) return false;
@@ -139,7 +186,8 @@ void paintThinFigure(SpanPainter& painter, const RoundedFigure& f, std::uint32_t
         }
         return;
     }
-    const FigureRows rows(f);
+    FigureRows rows(f);
+    rows.prepare(first, last);
     for (i64 y = first; y <= last; ++y) paintThinRow(painter, rows, y, pen, brush);
 }
 
@@ -159,10 +207,12 @@ void paintWideFigure(SpanPainter& painter, const RoundedFigure& f, int penWidth,
     inner.cornerWidth = std::min(inner.cornerWidth, inner.right - inner.left);
     inner.cornerHeight = std::min(inner.cornerHeight, inner.bottom - inner.top);
 
-    const FigureExtent outerRows(outer);
-    const FigureExtent innerRows(inner);
+    FigureExtent outerRows(outer);
+    FigureExtent innerRows(inner);
     i64 first, last;
     visibleRows(painter, outer, first, last);
+    outerRows.prepare(first, last);
+    innerRows.prepare(first, last);
     for (i64 y = first; y <= last; ++y) {
         i64 from = 0, to = -1, innerFrom = 0, innerTo = -1;
         outerRows.row(y, from, to);
