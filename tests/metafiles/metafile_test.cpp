@@ -166,6 +166,44 @@ TEST(MetafilePlay, BadObjectIndicesAndBrokenRecordsAreSkipped) {
     EXPECT_EQ(pixelAt(img, 12, 8), 0xFFFF0000u) << "later records still play";
 }
 
+// SETDIBITSTODEVICE of an RLE8 bitmap whose bottom row is a red run of 40
+// pixels, the rest skipped, placed so that its bottom row lands on row 0.
+Bytes rleBitmapBody(std::int32_t width, std::int32_t height) {
+    Bytes bmi;
+    for (std::int32_t v : {40, width, height}) put32(bmi, std::uint32_t(v));
+    put16(bmi, 1), put16(bmi, 8), put32(bmi, 1), put32(bmi, 4);
+    put32(bmi, 0), put32(bmi, 0), put32(bmi, 1), put32(bmi, 0);
+    put32(bmi, 0x00FF0000);  // the one colour: red
+    const Bytes bits = {40, 0, 0, 1};
+    Bytes b;
+    record(b, 80, {0, 0, 0, 0, 0, 1 - height, 0, 0, width, height, 76, std::int32_t(bmi.size()),
+                   76 + std::int32_t(bmi.size()), std::int32_t(bits.size()), 0, 0, height});
+    b.insert(b.end(), bmi.begin(), bmi.end());
+    b.insert(b.end(), bits.begin(), bits.end());
+    set32(b, 4, std::uint32_t(b.size()));
+    return b;
+}
+
+// A few bytes of RLE can declare a bitmap of 2^28 pixels; such a bitmap is
+// decoded only when the file is large enough to pay for its pixels.
+TEST(MetafilePlay, BitmapsCostWithinWhatTheFileCanPayFor) {
+    for (const auto& [side, drawn] : {std::pair{40, true}, std::pair{16384, false}}) {
+        Bytes body;
+        for (int i = 0; i < 8; ++i) {
+            const Bytes one = rleBitmapBody(side, side);
+            body.insert(body.end(), one.begin(), one.end());
+        }
+        const Bytes bytes = emf(body);
+        auto m = pictures::readMetafile(bytes.data(), bytes.size());
+        ASSERT_TRUE(m.ok());
+        const pictures::ArgbImage img = pictures::playMetafile(m.value());
+        EXPECT_EQ(pixelAt(img, 5, 0), drawn ? 0xFFFF0000u : 0u) << side;
+        EXPECT_EQ(pixelAt(img, 5, 1), 0u) << side;
+        const Bytes converted = pictures::encodeMetafile(m.value(), pictures::Metafile::Form::Placeable);
+        EXPECT_TRUE(pictures::readMetafile(converted.data(), converted.size()).ok()) << side;
+    }
+}
+
 TEST(MetafileEncode, KeepsTheBytesInTheFormTheyWereRead) {
     const Bytes e = emf(shapesBody()), w = wmf();
     auto fromEmf = pictures::readMetafile(e.data(), e.size());

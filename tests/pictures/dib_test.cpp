@@ -33,7 +33,13 @@ const std::vector<DibCase> kCases = {
      {0xFFFF0000, 0xFF00FF00, 0xFFFF0000}},
     {"RleRunPastTheRightEdgeIsCut", {2, 2, 8, 1, 40, 1}, entry(0x0000FF), {5, 0, 0, 1},
      {0x00000000, 0x00000000, 0xFF0000FF, 0xFF0000FF}},
+    {"Rle8DeltaToALaterRowSkipsTheRowsBetween", {3, 3, 8, 1, 40, 1}, entry(0x0000FF), {0, 2, 1, 1, 1, 0, 0, 1},
+     {0, 0, 0, 0, 0xFF0000FF, 0, 0, 0, 0}},
+    {"RleDeltaPastTheLastRowEndsThePicture", {2, 2, 8, 1, 40, 1}, entry(0x0000FF), {1, 0, 0, 2, 0, 9},
+     {0, 0, 0xFF0000FF, 0}},
 };
+
+bool isRle(const DibCase& c) { return c.header.compression == 1 || c.header.compression == 2; }
 
 class KnownDib : public testing::TestWithParam<DibCase> {};
 
@@ -46,14 +52,19 @@ TEST_P(KnownDib, DecodesToItsPixels) {
 }
 
 // A bitmap file shows skipped pixels as black: the canvas has no transparency.
+// Its pixel memory starts uninitialised, so a skipped pixel left unwritten shows.
 TEST(KnownDib, BitmapFileShowsSkippedPixelsBlack) {
-    const DibCase& c = kCases[4];
-    const Bytes file = bmpFile(c.header, c.table + c.bits, static_cast<std::uint32_t>(c.table.size()));
-    auto surface = pictures::readBmp(file.data(), file.size());
-    ASSERT_TRUE(surface.ok()) << surface.error();
-    EXPECT_EQ(surface.value()->row(0)[0], 0xFF000000u);
-    EXPECT_EQ(surface.value()->row(0)[2], 0xFFFF0000u);
-    EXPECT_EQ(surface.value()->row(1)[0], 0xFF00FF00u);
+    for (const DibCase& c : kCases) {
+        if (!isRle(c)) continue;
+        const Bytes file = bmpFile(c.header, c.table + c.bits, static_cast<std::uint32_t>(c.table.size()));
+        auto surface = pictures::readBmp(file.data(), file.size());
+        ASSERT_TRUE(surface.ok()) << c.name << ": " << surface.error();
+        const raster::Surface& s = *surface.value();
+        std::vector<std::uint32_t> shown(s.bits(), s.bits() + std::size_t(s.width()) * s.height());
+        std::vector<std::uint32_t> expected = c.pixels;
+        for (std::uint32_t& p : expected) p |= 0xFF000000u;
+        EXPECT_EQ(shown, expected) << c.name;
+    }
 }
 
 void PrintTo(const DibCase& c, std::ostream* out) { *out << c.name; }

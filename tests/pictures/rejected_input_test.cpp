@@ -61,6 +61,8 @@ const std::vector<Case> kBitmapCases = {
     {"HugeDeclaredInSmallFile", [] { return bmpFile({16000, 16000, 24}, zeros(16)); }, kEnded},
     {"RleBeyondPixelLimit", [] { return bmpFile({65536, 65536, 8, 1}, zeros(1024) + Bytes{0, 1}, 1024); }, kNotBitmap},
     {"RleEndsWithoutEndCode", [] { return bmpFile({2, 2, 8, 1}, zeros(1024) + Bytes{2, 1}, 1024); }, kEnded},
+    // Found before the 1 GiB of pixels is taken and cleared.
+    {"RleEndsEarlyInAHugePicture", [] { return bmpFile({16384, 16384, 8, 1}, zeros(1024) + Bytes{2, 1, 0, 0}, 1024); }, kEnded},
 };
 
 const std::vector<Case> kIconCases = {

@@ -3,8 +3,9 @@
 // writers fill them inconsistently. Rejected ("Bitmap image is not valid"):
 // other signatures (bitmap arrays "BA" among them), a bits offset inside the
 // file header, and whatever the DIB header reader rejects. Uncompressed bits
-// shorter than the header announces are a "Stream read error", found before
-// any pixel memory is taken.
+// shorter than the header announces, and RLE codes that end before the end
+// of the picture, are a "Stream read error", found before any pixel memory
+// is taken.
 #include <algorithm>
 #include <new>
 
@@ -38,7 +39,8 @@ Result<BmpDecoder> BmpDecoder::open(const std::uint8_t* data, std::size_t size) 
     d.layout_ = layout.value();
     d.bits_ = data + bitsOffset;
     d.bitsSize_ = size - bitsOffset;
-    if (!isRle(d.layout_) && dib::uncompressedBitsNeeded(d.layout_) > d.bitsSize_) {
+    if (isRle(d.layout_) ? dib::checkRle(d.layout_, d.bits_, d.bitsSize_).has_value()
+                         : dib::uncompressedBitsNeeded(d.layout_) > d.bitsSize_) {
         return Result<BmpDecoder>::failure(kStreamReadError);
     }
     return d;

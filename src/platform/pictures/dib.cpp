@@ -55,7 +55,12 @@ Result<ArgbImage> decodeDib(const std::uint8_t* info, std::size_t infoSize, cons
     const dib::Layout& l = parsed.value();
     const bool rle = l.compression == dib::Compression::Rle8 || l.compression == dib::Compression::Rle4;
     if (rle && options.iconWithMask) return Result<ArgbImage>::failure(dib::kBitmapNotValid);
-    if (!rle && dib::uncompressedBitsNeeded(l) > bitsSize) return Result<ArgbImage>::failure(kStreamReadError);
+    if (std::uint64_t(l.width) * std::uint64_t(l.height) > options.maxPixels) {
+        return Result<ArgbImage>::failure(dib::kBitmapNotValid);
+    }
+    if (rle ? dib::checkRle(l, bits, bitsSize).has_value() : dib::uncompressedBitsNeeded(l) > bitsSize) {
+        return Result<ArgbImage>::failure(kStreamReadError);
+    }
 
     ArgbImage image;
     image.width = l.width;

@@ -24,6 +24,10 @@ struct DibOptions {
     // mask that follows the colour bits in `bits`; a 32-bit image with alpha
     // in its fourth bytes uses that alpha instead.
     bool iconWithMask = false;
+    // A bitmap of more pixels is refused ("Bitmap image is not valid")
+    // before its pixels are allocated; metafile players bound the work
+    // their bitmaps take with it.
+    std::uint64_t maxPixels = std::uint64_t(1) << 28;
 };
 
 Result<ArgbImage> decodeDib(const std::uint8_t* info, std::size_t infoSize,

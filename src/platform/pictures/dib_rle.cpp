@@ -11,9 +11,13 @@ namespace pictures::dib {
 
 namespace {
 
+// Writes each pixel once: runs write theirs, and the pixels a code passes
+// over (end of line, delta, end of bitmap) get `skippedPixel` as the
+// cursor moves past them.
 class RleDecoder {
 public:
-    RleDecoder(const Layout& l, Target target) : l_(l), target_(target) {}
+    RleDecoder(const Layout& l, Target target, std::uint32_t skippedPixel)
+        : l_(l), target_(target), skipped_(skippedPixel) {}
 
     void run(ByteReader& r) {
         while (y_ < l_.height) {
@@ -22,26 +26,36 @@ public:
             if (count > 0) {
                 encodedRun(count, value);
             } else if (value == 0) {
-                x_ = 0;
-                ++y_;
+                skipTo(0, y_ + 1);
             } else if (value == 1) {
                 return;
             } else if (value == 2) {
                 const int dx = r.u8();
                 const int dy = r.u8();
-                x_ = std::min(x_ + dx, l_.width);
-                y_ += dy;
+                skipTo(std::min(x_ + dx, l_.width), y_ + dy);
             } else {
                 absoluteRun(r, value);
             }
         }
     }
 
+    // Fills what the codes did not reach.
+    void finish() { skipTo(0, l_.height); }
+
 private:
     bool rle4() const { return l_.compression == Compression::Rle4; }
 
     std::uint32_t* row() const {
         return target_.pixels + static_cast<std::size_t>(l_.height - 1 - y_) * target_.stride;
+    }
+
+    // Moves the cursor forward to column x of row y, filling the pixels in
+    // between; rows from the height on hold nothing.
+    void skipTo(int x, int y) {
+        for (; y_ < y && y_ < l_.height; ++y_, x_ = 0) std::fill(row() + x_, row() + l_.width, skipped_);
+        if (y_ < l_.height && x > x_) std::fill(row() + x_, row() + x, skipped_);
+        x_ = x;
+        y_ = y;
     }
 
     // The pixels of a run that land inside the row; the rest are dropped.
@@ -76,24 +90,54 @@ private:
 
     const Layout& l_;
     Target target_;
+    std::uint32_t skipped_;
     int x_ = 0;
     int y_ = 0;
 };
 
 }  // namespace
 
-Status decodeRle(const Layout& layout, const std::uint8_t* bits, std::size_t bitsSize, Target target,
-                 std::uint32_t skippedPixel) {
-    for (int y = 0; y < layout.height; ++y) {
-        std::fill_n(target.pixels + static_cast<std::size_t>(y) * target.stride, layout.width, skippedPixel);
-    }
-    ByteReader reader(bits, bitsSize);
+Status checkRle(const Layout& layout, const std::uint8_t* bits, std::size_t bitsSize) {
+    ByteReader r(bits, bitsSize);
     try {
-        RleDecoder(layout, target).run(reader);
+        // Only the row matters for where the codes end; the same steps as
+        // RleDecoder::run.
+        std::int64_t y = 0;
+        while (y < layout.height) {
+            const std::uint8_t count = r.u8();
+            const std::uint8_t value = r.u8();
+            if (count > 0) continue;
+            if (value == 0) {
+                ++y;
+            } else if (value == 1) {
+                return std::nullopt;
+            } else if (value == 2) {
+                r.skip(1);
+                y += r.u8();
+            } else {
+                const std::size_t bytes = layout.compression == Compression::Rle4 ? (value + 1) / 2 : value;
+                r.skip(bytes);
+                r.skip(std::min<std::size_t>(bytes & 1, r.remaining()));
+            }
+        }
     } catch (const StreamEnded&) {
         return kStreamReadError;
     }
     return std::nullopt;
+}
+
+Status decodeRle(const Layout& layout, const std::uint8_t* bits, std::size_t bitsSize, Target target,
+                 std::uint32_t skippedPixel) {
+    ByteReader reader(bits, bitsSize);
+    RleDecoder decoder(layout, target, skippedPixel);
+    Status status;
+    try {
+        decoder.run(reader);
+    } catch (const StreamEnded&) {
+        status = kStreamReadError;
+    }
+    decoder.finish();
+    return status;
 }
 
 }  // namespace pictures::dib

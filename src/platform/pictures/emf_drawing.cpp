@@ -160,7 +160,8 @@ bool EmfPlayer::decodeBitmap(ByteReader& r, std::uint32_t offBmi, std::uint32_t 
                              std::uint32_t cbBits, ArgbImage& out) {
     const std::uint64_t size = r.size();
     if (cbBmi == 0 || std::uint64_t(offBmi) + cbBmi > size || std::uint64_t(offBits) + cbBits > size) return false;
-    Result<ArgbImage> img = decodeDib(r.data() + offBmi, cbBmi, r.data() + offBits, cbBits);
+    Result<ArgbImage> img =
+        decodeDib(r.data() + offBmi, cbBmi, r.data() + offBits, cbBits, DibOptions{false, dc_.pixelAllowance()});
     if (!img) return false;
     out = img.take();
     return true;

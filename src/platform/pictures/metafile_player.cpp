@@ -64,6 +64,12 @@ bool DcPlayer::spend(std::size_t points) {
     return hasBudget();
 }
 
+std::uint64_t DcPlayer::pixelAllowance() const {
+    return points_ < pointBudget_ ? (pointBudget_ - points_) * kPixelsPerPoint : 0;
+}
+
+void DcPlayer::spendPixels(std::uint64_t pixels) { points_ += (pixels + kPixelsPerPoint - 1) / kPixelsPerPoint; }
+
 void DcPlayer::save() {
     if (saved_.size() >= kMaxSavedStates) saved_.erase(saved_.begin());
     saved_.push_back(dc_);
@@ -328,10 +334,12 @@ void DcPlayer::text(std::u16string text, PointF logicalOrigin, const std::vector
 }
 
 void DcPlayer::image(const ArgbImage& img, PointF dest, PointF destSize, PointF src, PointF srcSize) {
-    if (srcSize.x == 0 || srcSize.y == 0 || !spend(4)) return;
-    const double sx = destSize.x / srcSize.x, sy = destSize.y / srcSize.y;
-    const Affine srcToLogical{sx, 0, 0, sy, dest.x - src.x * sx, dest.y - src.y * sy};
-    target_.image(img, Placement{logicalToDevice().after(srcToLogical)});
+    if (srcSize.x != 0 && srcSize.y != 0 && spend(4)) {
+        const double sx = destSize.x / srcSize.x, sy = destSize.y / srcSize.y;
+        const Affine srcToLogical{sx, 0, 0, sy, dest.x - src.x * sx, dest.y - src.y * sy};
+        target_.image(img, Placement{logicalToDevice().after(srcToLogical)});
+    }
+    spendPixels(std::uint64_t(img.width) * std::uint64_t(img.height));
 }
 
 void DcPlayer::floodFill(PointF at, std::uint32_t colour, bool surfaceFill) {

@@ -93,16 +93,23 @@ public:
     void clipRegion(const std::vector<std::pair<PointF, PointF>>& rects, ClipCombine how);
 
     void text(std::u16string text, PointF logicalOrigin, const std::vector<double>& logicalAdvances);
+    // Draws a bitmap decoded within pixelAllowance() and spends its pixels.
     void image(const ArgbImage& image, PointF dest, PointF destSize, PointF src, PointF srcSize);
     void floodFill(PointF at, std::uint32_t colour, bool surfaceFill);
 
     // Counts points against the budget; false when it is spent.
     bool spend(std::size_t points);
+    // Decoding a bitmap is work too, and RLE lets a few bytes declare any
+    // size: a bitmap may have as many pixels as the budget has left, a
+    // point counting for kPixelsPerPoint pixels.
+    static constexpr std::uint64_t kPixelsPerPoint = 16;
+    std::uint64_t pixelAllowance() const;
 
 private:
     Affine page() const;
     void output(Shape shape, bool fillable);
     Shape ellipseShape(PointF a, PointF b) const;
+    void spendPixels(std::uint64_t pixels);
 
     DrawTarget& target_;
     Affine deviceToOutput_;

@@ -37,8 +37,9 @@ std::pair<PointF, PointF> readBox(ByteReader& r) {
     return {tl, br};
 }
 
-// A packed DIB: the header, masks and colour table, then the pixels.
-Result<ArgbImage> decodePackedDib(ByteReader& r) {
+// A packed DIB: the header, masks and colour table, then the pixels; one
+// of more than `maxPixels` pixels is refused.
+Result<ArgbImage> decodePackedDib(ByteReader& r, std::uint64_t maxPixels) {
     const std::uint8_t* p = r.current();
     const std::size_t size = r.remaining();
     if (size < 12) return Result<ArgbImage>::failure(kStreamReadError);
@@ -57,7 +58,7 @@ Result<ArgbImage> decodePackedDib(ByteReader& r) {
         return Result<ArgbImage>::failure(kStreamReadError);
     }
     if (offset > size) return Result<ArgbImage>::failure(kStreamReadError);
-    return decodeDib(p, size, p + offset, size - offset);
+    return decodeDib(p, size, p + offset, size - offset, DibOptions{false, maxPixels});
 }
 
 class WmfPlayer {
@@ -336,7 +337,7 @@ bool WmfPlayer::bitmapRecord(std::uint16_t f, ByteReader& r) {
     default: return false;
     }
     // The fields are stored height first; readYX gave them as (width, height).
-    Result<ArgbImage> img = decodePackedDib(r);
+    Result<ArgbImage> img = decodePackedDib(r, dc_.pixelAllowance());
     if (img) dc_.image(img.value(), dest, destSize, src, srcSize);
     return true;
 }
