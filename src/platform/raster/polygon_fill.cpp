@@ -30,10 +30,10 @@ i64 floorDiv(i128 n, i128 d) {
 struct Edge {
     i64 x0 = 0, y0 = 0;  // upper end
     i64 dx = 0, dy = 0;  // to the lower end, dy > 0
+    i64 bottom = 0;      // y0 + dy
     i64 q = 0, r = 0;    // crossing: q + r / dy, 0 <= r < dy
     i64 stepQ = 0, stepR = 0;
-
-    i64 bottom() const { return y0 + dy; }
+    i64 column = 0;      // the first column right of the crossing
 
     void start(i64 y) {
         const i128 n = i128(x0) * dy + i128(y - y0) * dx;
@@ -41,6 +41,7 @@ struct Edge {
         r = static_cast<i64>(n - i128(q) * dy);
         stepQ = floorDiv(dx, dy);
         stepR = dx - stepQ * dy;
+        column = q + (r > 0 ? 1 : 0);
     }
     void step() {
         q += stepQ;
@@ -49,8 +50,8 @@ struct Edge {
             ++q;
             r -= dy;
         }
+        column = q + (r > 0 ? 1 : 0);
     }
-    i64 firstColumnRight() const { return q + (r > 0 ? 1 : 0); }
 };
 
 std::vector<Edge> buildEdges(const Point* points, std::size_t count) {
@@ -66,10 +67,29 @@ std::vector<Edge> buildEdges(const Point* points, std::size_t count) {
         e.y0 = a.y;
         e.dx = i64(b.x) - a.x;
         e.dy = i64(b.y) - a.y;
+        e.bottom = b.y;
         edges.push_back(e);
     }
     std::sort(edges.begin(), edges.end(), [](const Edge& l, const Edge& r) { return l.y0 < r.y0; });
     return edges;
+}
+
+// Insertion sort while the order is nearly right, as it is from one row to the
+// next; edges that start together in any order, or many crossing in one row,
+// hand over to a full sort, so that a row never costs more than sorting it.
+void sortByColumn(std::vector<Edge>& edges) {
+    std::size_t budget = 2 * edges.size() + 16;
+    for (std::size_t i = 1; i < edges.size(); ++i) {
+        if (edges[i - 1].column <= edges[i].column) continue;
+        const Edge e = edges[i];
+        std::size_t j = i;
+        for (; j > 0 && edges[j - 1].column > e.column && budget > 0; --j, --budget) edges[j] = edges[j - 1];
+        edges[j] = e;
+        if (budget == 0) {
+            std::sort(edges.begin(), edges.end(), [](const Edge& l, const Edge& r) { return l.column < r.column; });
+            return;
+        }
+    }
 }
 
 }  // namespace
@@ -79,26 +99,30 @@ void fillPolygonEvenOdd(SpanPainter& painter, const Point* points, std::size_t c
     std::vector<Edge> edges = buildEdges(points, count);
     if (edges.empty()) return;
     i64 bottom = 0;
-    for (const Edge& e : edges) bottom = std::max(bottom, e.bottom());
+    for (const Edge& e : edges) bottom = std::max(bottom, e.bottom);
     const i64 first = std::max<i64>(edges.front().y0, 0);
     const i64 last = std::min<i64>(bottom, painter.surface().height()) - 1;
 
-    std::vector<Edge*> active;
-    std::vector<i64> crossings;
+    // The edges crossing the current row, in the order of their crossings,
+    // which mostly carries over from the row before.
+    std::vector<Edge> active;
     std::size_t next = 0;
     for (i64 y = first; y <= last; ++y) {
-        active.erase(std::remove_if(active.begin(), active.end(), [y](const Edge* e) { return e->bottom() <= y; }),
-                     active.end());
-        for (Edge* e : active) e->step();
-        for (; next < edges.size() && edges[next].y0 <= y; ++next) {
-            if (edges[next].bottom() <= y) continue;
-            edges[next].start(y);
-            active.push_back(&edges[next]);
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < active.size(); ++i) {
+            if (active[i].bottom <= y) continue;
+            if (kept != i) active[kept] = active[i];
+            active[kept++].step();
         }
-        crossings.clear();
-        for (const Edge* e : active) crossings.push_back(e->firstColumnRight());
-        std::sort(crossings.begin(), crossings.end());
-        for (std::size_t i = 0; i + 1 < crossings.size(); i += 2) painter.span(y, crossings[i], crossings[i + 1] - 1);
+        active.resize(kept);
+        for (; next < edges.size() && edges[next].y0 <= y; ++next) {
+            if (edges[next].bottom <= y) continue;
+            active.push_back(edges[next]);
+            active.back().start(y);
+        }
+        sortByColumn(active);
+        for (std::size_t i = 0; i + 1 < active.size(); i += 2)
+            painter.span(y, active[i].column, active[i + 1].column - 1);
     }
 }
 
