@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "dib_layout.h"
+#include "raster/pixel_fill.h"
 
 namespace pictures::dib {
 
@@ -52,8 +53,8 @@ private:
     // Moves the cursor forward to column x of row y, filling the pixels in
     // between; rows from the height on hold nothing.
     void skipTo(int x, int y) {
-        for (; y_ < y && y_ < l_.height; ++y_, x_ = 0) std::fill(row() + x_, row() + l_.width, skipped_);
-        if (y_ < l_.height && x > x_) std::fill(row() + x_, row() + x, skipped_);
+        for (; y_ < y && y_ < l_.height; ++y_, x_ = 0) raster::fillPixels(row() + x_, l_.width - x_, skipped_);
+        if (y_ < l_.height && x > x_) raster::fillPixels(row() + x_, x - x_, skipped_);
         x_ = x;
         y_ = y;
     }
@@ -69,7 +70,7 @@ private:
                 const std::uint32_t colours[2] = {l_.palette[value >> 4], l_.palette[value & 15]};
                 for (int i = 0; i < n; ++i) dst[i] = colours[i & 1];
             } else {
-                std::fill_n(dst, n, l_.palette[value]);
+                raster::fillPixels(dst, n, l_.palette[value]);
             }
         }
         x_ = std::min(x_ + count, l_.width);
