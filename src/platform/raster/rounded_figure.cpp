@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "ellipse_rows.h"
+#include "pixel_fill.h"
 
 namespace raster::detail {
 
@@ -66,8 +67,10 @@ public:
         tableLo_ = lo;
     }
 
-    i64 leftX(i64 offset) const { return (leftCentre_ - offset) / 2; }
-    i64 rightX(i64 offset) const { return (rightCentre_ + offset) / 2; }
+    // A centre and an offset of the corner ellipse's parity sum to an even
+    // number, so halving it by a shift is exact.
+    i64 leftX(i64 offset) const { return (leftCentre_ - offset) >> 1; }
+    i64 rightX(i64 offset) const { return (rightCentre_ + offset) >> 1; }
     // Whether a run starting at this offset joins its mirror across the middle.
     bool reachesMiddle(i64 offset) const { return offset == (corners_.a() & 1); }
 
@@ -109,21 +112,79 @@ void visibleRows(SpanPainter& painter, const RoundedFigure& f, i64& first, i64& 
     last = std::min<i64>(f.bottom, painter.surface().height()) - 1;
 }
 
-void paintThinRow(SpanPainter& painter, const FigureRows& rows, i64 y, std::uint32_t pen, std::uint32_t brush) {
-    const FigureRow r = rows.row(y);
-    const i64 outer = r.shape.outer();
-    painter.setPixelValue(brush);
-    painter.span(y, rows.leftX(outer) + 1, rows.rightX(outer) - 1);
-    painter.setPixelValue(pen);
-    painter.plot(rows.leftX(r.shape.side), y);
-    painter.plot(rows.rightX(r.shape.side), y);
+// One row's pixels, clipped to the picture unless the row lies inside it. A
+// figure's rows take a handful of short runs each, so the painter's per-run
+// bookkeeping would cost as much as the pixels; the caller reports the
+// figure's extent once instead.
+template <bool Clip>
+class RowWriter {
+public:
+    RowWriter(std::uint32_t* row, i64 width) : row_(row), width_(width) {}
+
+    void fill(i64 x0, i64 x1, std::uint32_t value) const {
+        if (Clip) {
+            x0 = std::max<i64>(x0, 0);
+            x1 = std::min(x1, width_ - 1);
+        }
+        if (x0 <= x1) fillPixels(row_ + x0, static_cast<std::size_t>(x1 - x0 + 1), value);
+    }
+    void put(i64 x, std::uint32_t value) const {
+        if (!Clip || (x >= 0 && x < width_)) row_[x] = value;
+    }
+
+private:
+    std::uint32_t* row_;
+    i64 width_;
+};
+
+// Every pixel from leftX(outer) to rightX(outer) is painted: the interior
+// with the brush, both ends with the pen; every other piece lies between.
+template <bool Clip>
+void paintRowPieces(const RowWriter<Clip>& w, const FigureRows& rows, const FigureRow& r, i64 left, i64 right,
+                    std::uint32_t pen, std::uint32_t brush) {
+    w.fill(left + 1, right - 1, brush);
+    w.put(rows.leftX(r.shape.side), pen);
+    w.put(rows.rightX(r.shape.side), pen);
     if (r.side || !r.shape.hasRun()) return;
     if (rows.reachesMiddle(r.shape.runLo)) {
-        painter.span(y, rows.leftX(r.shape.runHi), rows.rightX(r.shape.runHi));
+        w.fill(rows.leftX(r.shape.runHi), rows.rightX(r.shape.runHi), pen);
     } else {
-        painter.span(y, rows.leftX(r.shape.runHi), rows.leftX(r.shape.runLo));
-        painter.span(y, rows.rightX(r.shape.runLo), rows.rightX(r.shape.runHi));
+        w.fill(rows.leftX(r.shape.runHi), rows.leftX(r.shape.runLo), pen);
+        w.fill(rows.rightX(r.shape.runLo), rows.rightX(r.shape.runHi), pen);
     }
+}
+
+// The columns and rows a figure's painted rows covered so far.
+struct Covered {
+    i64 left = 0, right = -1, top = 0, bottom = -1;
+
+    void add(i64 y, i64 from, i64 to) {
+        if (bottom < top) {
+            left = from;
+            right = to;
+            top = y;
+        }
+        left = std::min(left, from);
+        right = std::max(right, to);
+        bottom = y;
+    }
+};
+
+// Paints row y; rows come in increasing order.
+void paintThinRow(Surface& surface, const FigureRows& rows, i64 y, std::uint32_t pen, std::uint32_t brush,
+                  Covered& covered) {
+    const i64 width = surface.width();
+    const FigureRow r = rows.row(y);
+    const i64 outer = r.shape.outer();
+    const i64 left = rows.leftX(outer);
+    const i64 right = rows.rightX(outer);
+    if (right < 0 || left >= width) return;
+    std::uint32_t* row = surface.row(static_cast<int>(y));
+    if (left >= 0 && right < width)
+        paintRowPieces(RowWriter<false>(row, width), rows, r, left, right, pen, brush);
+    else
+        paintRowPieces(RowWriter<true>(row, width), rows, r, left, right, pen, brush);
+    covered.add(y, std::max<i64>(left, 0), std::min(right, width - 1));
 }
 
 // The pixels each row of a figure covers, outline included.
@@ -188,7 +249,12 @@ void paintThinFigure(SpanPainter& painter, const RoundedFigure& f, std::uint32_t
     }
     FigureRows rows(f);
     rows.prepare(first, last);
-    for (i64 y = first; y <= last; ++y) paintThinRow(painter, rows, y, pen, brush);
+    Covered covered;
+    for (i64 y = first; y <= last; ++y) paintThinRow(painter.surface(), rows, y, pen, brush, covered);
+    if (covered.top <= covered.bottom) {
+        painter.markChanged(Rect{static_cast<int>(covered.left), static_cast<int>(covered.top),
+                                 static_cast<int>(covered.right) + 1, static_cast<int>(covered.bottom) + 1});
+    }
 }
 
 void paintWideFigure(SpanPainter& painter, const RoundedFigure& f, int penWidth, std::uint32_t pen,

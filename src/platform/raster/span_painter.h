@@ -39,6 +39,10 @@ public:
     const Rect& changed() const { return changed_; }
     Surface& surface() { return surface_; }
 
+    // Adds a rectangle, inside the picture and not empty, that a caller
+    // writing pixels itself changed.
+    void markChanged(const Rect& r) { include(r.left, r.top, r.right, r.bottom); }
+
 private:
     void include(int l, int t, int r, int b) {
         if (changed_.isEmpty()) {
