@@ -38,6 +38,10 @@ const forms::HandlerTable<TForm1>& TForm1::handlers() {
         {"FormMouseMove", &TForm1::FormMouseMove},
         {"mHaboutClick", &TForm1::mHaboutClick},
         {"mFendClick", &TForm1::mFendClick},
+        {"mEcopytoClick", &TForm1::mEcopytoClick},
+        {"mEpastefromClick", &TForm1::mEpastefromClick},
+        {"mFprintsetupClick", &TForm1::mFprintsetupClick},
+        {"mFprintClick", &TForm1::mFprintClick},
     };
     return table;
 }

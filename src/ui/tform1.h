@@ -90,6 +90,12 @@ public:
     void mHaboutClick(forms::Sender Sender);
     void mFendClick(forms::Sender Sender);
 
+    // Picture commands (document/).
+    void mEcopytoClick(forms::Sender Sender);
+    void mEpastefromClick(forms::Sender Sender);
+    void mFprintsetupClick(forms::Sender Sender);
+    void mFprintClick(forms::Sender Sender);
+
     static const forms::HandlerTable<TForm1>& handlers();
 
 private:

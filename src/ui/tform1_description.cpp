@@ -147,8 +147,8 @@ void TForm1::createMenus() {
     item(mFsaveas, "mFsaveas", "另存新檔");
     separator(N1, "N1");
     item(mFview, "mFview", "預覽列印");
-    item(mFprintsetup, "mFprintsetup", "設定列印格式");
-    item(mFprint, "mFprint", "列印");
+    item(mFprintsetup, "mFprintsetup", "設定列印格式", "mFprintsetupClick");
+    item(mFprint, "mFprint", "列印", "mFprintClick");
     separator(N2, "N2");
     item(mFabreast, "mFabreast", "設定為背景圖案(並排)");
     item(mFcenter, "mFcenter", "設定為背景圖案(中央)");
@@ -164,8 +164,8 @@ void TForm1::createMenus() {
     item(mEdelete, "mEdelete", "清除選取項目");
     item(mEall, "mEall", "全選");
     separator(N5, "N5");
-    item(mEcopyto, "mEcopyto", "複製到");
-    item(mEpastefrom, "mEpastefrom", "貼上來源");
+    item(mEcopyto, "mEcopyto", "複製到", "mEcopytoClick");
+    item(mEpastefrom, "mEpastefrom", "貼上來源", "mEpastefromClick");
 
     menu(mView, "mView", "檢視");
     item(mVtool, "mVtool", "工具箱", "mVtoolClick", check);

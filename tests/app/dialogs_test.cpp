@@ -1,6 +1,7 @@
 #include <QColorDialog>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QLabel>
 #include <QProcess>
@@ -36,7 +37,7 @@ TEST_F(MainWindowTest, PictureDialogSettings) {
         QFileDialog* d = c.dialog->dialog();
         EXPECT_EQ(shownTypes(d), common + QStringList{c.jpegEntry} + tail);
         EXPECT_EQ(d->selectedNameFilter(), "所有圖片檔案");
-        EXPECT_EQ(d->defaultSuffix(), "bmp");
+        EXPECT_EQ(c.dialog->defaultExt(), "bmp");
         EXPECT_EQ(d->acceptMode(), c.acceptMode);
         EXPECT_EQ(d->fileMode(), c.fileMode);
         EXPECT_TRUE(d->testOption(QFileDialog::DontConfirmOverwrite));
@@ -46,6 +47,26 @@ TEST_F(MainWindowTest, PictureDialogSettings) {
     }
     EXPECT_EQ(form->SPDialog->filter()[2].patterns, QStringList({"*.jpg", "*.jpeg"}));
     EXPECT_EQ(form->OPDialog->filter()[0].patterns.size(), 8);
+}
+
+// A name typed without an extension means the file with the default one when
+// that exists; otherwise the name as typed.
+TEST_F(MainWindowTest, OpenDialogTriesTheDefaultExtensionFirst) {
+    QTemporaryDir dir;
+    for (const char* name : {"picture.bmp", "plain"}) {
+        QFile file(QDir(dir.path()).filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    for (const auto& [typed, chosen] : {std::pair{"picture", "picture.bmp"}, std::pair{"plain", "plain"}}) {
+        whenModalAppears([&](QWidget* modal) {
+            auto* d = static_cast<QFileDialog*>(modal);
+            d->setDirectory(dir.path());
+            typeName(d, QString::fromLatin1(typed));
+            static_cast<QDialog*>(d)->accept();
+        });
+        ASSERT_TRUE(form->OPDialog->execute());
+        EXPECT_EQ(form->OPDialog->fileName(), QDir(dir.path()).filePath(chosen));
+    }
 }
 
 TEST_F(MainWindowTest, SaveDialogAddsTheDefaultExtension) {

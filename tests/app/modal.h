@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QApplication>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QTimer>
 #include <QWidget>
 #include <functional>
@@ -17,4 +19,13 @@ inline void whenModalAppears(std::function<void(QWidget*)> answer) {
         }
     });
     timer->start(10);
+}
+
+// Types a name into a file dialog's name field, as a user does; the dialog
+// may still be selecting the name it opened on in its list.
+inline void typeName(QFileDialog* dialog, const QString& name) {
+    if (auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+        edit->setText(name);
+    else
+        dialog->selectFile(name);
 }

@@ -32,6 +32,8 @@ int main() {
         form->OPDialog->execute();
         acceptWhenShown(form, [](QDialog* d) { static_cast<QColorDialog*>(d)->setCurrentColor(Qt::red); });
         form->CDialog->execute();
+        acceptWhenShown(form, [](QDialog*) {});
+        form->PSDialog->execute();
         QTimer::singleShot(0, form, [form] { form->close(); });
     });
 }

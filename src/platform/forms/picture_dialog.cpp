@@ -1,6 +1,7 @@
 #include "forms/picture_dialog.h"
 
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QLabel>
 #include <cstring>
@@ -50,6 +51,28 @@ void addPreview(QFileDialog* dialog) {
                      [preview](const QString& path) { preview->setPixmap(previewOf(path)); });
 }
 
+// Qt would append the default extension to every name typed without one, so
+// that a file without an extension could never be opened. The open dialog
+// tries the name with the extension first and otherwise takes it as typed.
+class OpenFileDialog : public QFileDialog {
+public:
+    OpenFileDialog(QWidget* parent, QString defaultExt) : QFileDialog(parent), defaultExt_(std::move(defaultExt)) {}
+
+    void accept() override {
+        const QStringList files = selectedFiles();
+        if (files.size() == 1 && !defaultExt_.isEmpty()) {
+            const QFileInfo typed(files.constFirst());
+            const QString withExt = files.constFirst() + QLatin1Char('.') + defaultExt_;
+            if (typed.suffix().isEmpty() && !typed.exists() && QFileInfo::exists(withExt))
+                selectFile(withExt);
+        }
+        QFileDialog::accept();
+    }
+
+private:
+    QString defaultExt_;
+};
+
 }  // namespace
 
 PictureDialog::PictureDialog(QWidget* owner, const QString& name, Mode mode)
@@ -64,7 +87,10 @@ PictureDialog::~PictureDialog() {
 QFileDialog* PictureDialog::dialog() {
     if (dialog_)
         return dialog_;
-    dialog_ = new QFileDialog(owner_);
+    if (mode_ == Mode::Open)
+        dialog_ = new OpenFileDialog(owner_, defaultExt_);
+    else
+        dialog_ = new QFileDialog(owner_);
     dialog_->setObjectName(objectName());
     dialog_->setOption(QFileDialog::DontUseNativeDialog);
     dialog_->setOption(QFileDialog::HideNameFilterDetails);
@@ -72,7 +98,8 @@ QFileDialog* PictureDialog::dialog() {
     dialog_->setAcceptMode(mode_ == Mode::Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog_->setFileMode(options_.fileMustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     dialog_->setSizeGripEnabled(options_.enableSizing);
-    dialog_->setDefaultSuffix(defaultExt_);
+    if (mode_ == Mode::Save)
+        dialog_->setDefaultSuffix(defaultExt_);
     const QStringList filters = qtNameFilters(filter_);
     dialog_->setNameFilters(filters);
     if (filterIndex_ >= 1 && filterIndex_ <= filters.size())
@@ -83,6 +110,13 @@ QFileDialog* PictureDialog::dialog() {
 
 bool PictureDialog::execute() {
     QFileDialog* d = dialog();
+    // A cancelled visit leaves no trace: the dialog opens again on the entry
+    // and the name last confirmed in it.
+    const QStringList filters = qtNameFilters(filter_);
+    if (filterIndex_ >= 1 && filterIndex_ <= filters.size())
+        d->selectNameFilter(filters.at(filterIndex_ - 1));
+    if (!fileName_.isEmpty())
+        d->selectFile(fileName_);
     if (d->exec() != QDialog::Accepted || d->selectedFiles().isEmpty())
         return false;
     fileName_ = d->selectedFiles().constFirst();

@@ -12,9 +12,12 @@ PrinterSetupDialog::PrinterSetupDialog(QWidget* owner, const QString& name) : QO
     setObjectName(name);
 }
 
+PrinterSetupDialog::~PrinterSetupDialog() = default;
+
 bool PrinterSetupDialog::execute() {
-    QPrinter printer;
-    QPageSetupDialog dialog(&printer, owner_);
+    if (!printer_)
+        printer_ = std::make_unique<QPrinter>();
+    QPageSetupDialog dialog(printer_.get(), owner_);
     dialog.setObjectName(objectName());
     dialog.setWindowModality(Qt::ApplicationModal);
     return dialog.exec() == QDialog::Accepted;

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QObject>
+#include <memory>
+
+class QPrinter;
 
 class QWidget;
 
@@ -11,11 +14,13 @@ namespace forms {
 class PrinterSetupDialog : public QObject {
 public:
     PrinterSetupDialog(QWidget* owner, const QString& name);
+    ~PrinterSetupDialog() override;
     // Shows the dialog modally; true when confirmed.
     bool execute();
 
 private:
     QWidget* owner_;
+    std::unique_ptr<QPrinter> printer_;  // keeps what was chosen for the session
 };
 
 // The print dialog.
