@@ -30,6 +30,12 @@ namespace {
 constexpr std::uint64_t kMaxPixels = std::uint64_t(1) << 28;
 constexpr std::uint64_t kMaxDeflateRatio = 1032;
 
+#if defined(FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION)
+constexpr bool kCheckCrc = false;
+#else
+constexpr bool kCheckCrc = true;
+#endif
+
 std::uint32_t be32(const std::uint8_t* p) {
     return std::uint32_t(p[0]) << 24 | std::uint32_t(p[1]) << 16 | std::uint32_t(p[2]) << 8 | p[3];
 }
@@ -124,7 +130,7 @@ bool readChunks(const std::uint8_t* data, std::size_t size, Chunks& chunks) {
         const Span c{r.take(length), length};
         const std::uint32_t crc = be32(r.take(4));
         const uLong computed = crc32(crc32(0, type, 4), c.data, static_cast<uInt>(length));
-        if (computed != crc) return false;
+        if (kCheckCrc && computed != crc) return false;
         if (std::memcmp(type, "IEND", 4) == 0) break;
         if (!takeChunk(type, c, chunks)) return false;
     }
@@ -170,15 +176,18 @@ Result<ArgbImage> decodePng(const std::uint8_t* data, std::size_t size, const st
     if (rawSize > chunks.imageDataBytes * kMaxDeflateRatio + 64 || rawSize > std::numeric_limits<uInt>::max()) {
         return Out::failure(kStreamReadError);
     }
-    ArgbImage image;
+    // The rows are left untouched until inflating writes them, and the
+    // pixels are taken only once the rows are all there: damaged data costs
+    // what it inflates to, not what the header declares.
     std::unique_ptr<std::uint8_t[]> raw;
+    ArgbImage image;
     try {
         raw.reset(new std::uint8_t[rawSize]);
+        if (auto error = inflateImageData(chunks, raw.get(), rawSize, notValid)) return Out::failure(*error);
         image.pixels.resize(std::size_t(f.width) * f.height);
     } catch (const std::bad_alloc&) {
         return Out::failure(notValid);
     }
-    if (auto error = inflateImageData(chunks, raw.get(), rawSize, notValid)) return Out::failure(*error);
     image.width = f.width;
     image.height = f.height;
     if (!png::decodeRows(f, raw.get(), image)) return Out::failure(notValid);
