@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "pixel_fill.h"
+
 namespace raster::detail {
 
 namespace {
@@ -107,6 +109,10 @@ void fillPolygonEvenOdd(SpanPainter& painter, const Point* points, std::size_t c
     // which mostly carries over from the row before.
     std::vector<Edge> active;
     std::size_t next = 0;
+    Surface& surface = painter.surface();
+    const i64 width = surface.width();
+    const std::uint32_t pixel = painter.pixelValue();
+    i64 changedLeft = 0, changedRight = -1, changedTop = 0, changedBottom = -1;
     for (i64 y = first; y <= last; ++y) {
         std::size_t kept = 0;
         for (std::size_t i = 0; i < active.size(); ++i) {
@@ -121,8 +127,27 @@ void fillPolygonEvenOdd(SpanPainter& painter, const Point* points, std::size_t c
             active.back().start(y);
         }
         sortByColumn(active);
-        for (std::size_t i = 0; i + 1 < active.size(); i += 2)
-            painter.span(y, active[i].column, active[i + 1].column - 1);
+        // Spans go straight into the row; the changed rectangle is reported
+        // once, as per-span bookkeeping costs as much as a short span.
+        std::uint32_t* row = surface.row(static_cast<int>(y));
+        for (std::size_t i = 0; i + 1 < active.size(); i += 2) {
+            const i64 from = std::max<i64>(active[i].column, 0);
+            const i64 to = std::min<i64>(active[i + 1].column - 1, width - 1);
+            if (from > to) continue;
+            fillPixels(row + from, static_cast<std::size_t>(to - from + 1), pixel);
+            if (changedBottom < changedTop) {
+                changedLeft = from;
+                changedRight = to;
+                changedTop = y;
+            }
+            changedLeft = std::min(changedLeft, from);
+            changedRight = std::max(changedRight, to);
+            changedBottom = y;
+        }
+    }
+    if (changedTop <= changedBottom) {
+        painter.markChanged(Rect{static_cast<int>(changedLeft), static_cast<int>(changedTop),
+                                 static_cast<int>(changedRight) + 1, static_cast<int>(changedBottom) + 1});
     }
 }
 

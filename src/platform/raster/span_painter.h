@@ -16,6 +16,7 @@ public:
     SpanPainter(Surface& surface, std::uint32_t pixel) : surface_(surface), pixel_(pixel) {}
 
     void setPixelValue(std::uint32_t pixel) { pixel_ = pixel; }
+    std::uint32_t pixelValue() const { return pixel_; }
 
     // Inclusive run x0..x1 on row y; x0 > x1 paints nothing.
     void span(std::int64_t y, std::int64_t x0, std::int64_t x1) {
