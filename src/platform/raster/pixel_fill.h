@@ -22,13 +22,13 @@ __attribute__((target("avx2"))) inline void fillPixelsAvx2(std::uint32_t* out, s
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), v);
     std::uint32_t* p = reinterpret_cast<std::uint32_t*>((reinterpret_cast<std::uintptr_t>(out) + 32) & ~std::uintptr_t(31));
     std::uint32_t* const end = out + count;
-    for (; p + 32 <= end; p += 32) {
+    for (; end - p >= 32; p += 32) {
         _mm256_store_si256(reinterpret_cast<__m256i*>(p), v);
         _mm256_store_si256(reinterpret_cast<__m256i*>(p + 8), v);
         _mm256_store_si256(reinterpret_cast<__m256i*>(p + 16), v);
         _mm256_store_si256(reinterpret_cast<__m256i*>(p + 24), v);
     }
-    for (; p + 8 <= end; p += 8) _mm256_store_si256(reinterpret_cast<__m256i*>(p), v);
+    for (; end - p >= 8; p += 8) _mm256_store_si256(reinterpret_cast<__m256i*>(p), v);
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(end - 8), v);
 }
 
