@@ -134,7 +134,7 @@ void fillPolygonEvenOdd(SpanPainter& painter, const Point* points, std::size_t c
             const i64 from = std::max<i64>(active[i].column, 0);
             const i64 to = std::min<i64>(active[i + 1].column - 1, width - 1);
             if (from > to) continue;
-            fillPixels(row + from, static_cast<std::size_t>(to - from + 1), pixel);
+            fillLongRun(row + from, static_cast<std::size_t>(to - from + 1), pixel);
             if (changedBottom < changedTop) {
                 changedLeft = from;
                 changedRight = to;

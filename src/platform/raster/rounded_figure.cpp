@@ -126,7 +126,7 @@ public:
             x0 = std::max<i64>(x0, 0);
             x1 = std::min(x1, width_ - 1);
         }
-        if (x0 <= x1) fillPixels(row_ + x0, static_cast<std::size_t>(x1 - x0 + 1), value);
+        if (x0 <= x1) fillLongRun(row_ + x0, static_cast<std::size_t>(x1 - x0 + 1), value);
     }
     void put(i64 x, std::uint32_t value) const {
         if (!Clip || (x >= 0 && x < width_)) row_[x] = value;
