@@ -6,15 +6,20 @@
 // filled before. Saving writes into a buffer that a first save filled.
 //
 // The program keeps a picture in a raster::Surface, which takes its pixels
-// with new[] and does not clear them; the allocator maps blocks this large
-// fresh from the system, so every load of a large picture pays the first
-// touch of its pages, as the Cold figures show.
+// uncleared and, for pictures of 4 MiB or more, in transparent huge pages
+// (2 MiB-aligned, madvise MADV_HUGEPAGE): a fresh 4 KiB page costs a fault on
+// first touch, which on these machines outweighs decoding. So that the Cold
+// figures compare decoding and not page sizes, the benchmark runs itself with
+// glibc's malloc tunable that gives every large malloc block of Qt, stb and
+// memcpy huge pages too.
 #include <QBuffer>
 #include <QImage>
 #include <QImageReader>
 #include <QPainter>
 
+#include <cstdlib>
 #include <cstring>
+#include <unistd.h>
 #include <memory>
 #include <string>
 #include <vector>
@@ -205,6 +210,13 @@ void registerAll() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    const char* tunables = std::getenv("GLIBC_TUNABLES");
+    if (tunables == nullptr || std::strstr(tunables, "glibc.malloc.hugetlb") == nullptr) {
+        std::string value = "glibc.malloc.hugetlb=1";
+        if (tunables != nullptr && *tunables != '\0') value = std::string(tunables) + ":" + value;
+        setenv("GLIBC_TUNABLES", value.c_str(), 1);
+        execv("/proc/self/exe", argv);  // returns only on failure: run with the default pages then
+    }
     // Qt refuses pictures above 256 MiB by default; these need 256 MiB of pixels.
     QImageReader::setAllocationLimit(2048);
     registerAll();

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <limits>
+#include <cstdlib>
 #include <new>
+
+#include <sys/mman.h>
 
 #include "pixel_fill.h"
 #include "span_painter.h"
@@ -23,16 +26,32 @@ void Rect::unite(const Rect& other) {
 
 namespace {
 
-std::unique_ptr<std::uint32_t[]> allocatePixels(int width, int height) {
+// Large pictures are asked for in huge pages: a fresh picture's first touch
+// of its memory costs a page fault every 4 KiB otherwise, which takes longer
+// than decoding or clearing the pixels themselves.
+constexpr std::size_t kHugePage = std::size_t(2) << 20;
+
+std::uint32_t* allocatePixels(int width, int height) {
     if (width < 0 || height < 0) throw std::bad_alloc();
     const std::uint64_t count = static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height);
-    if (count > std::numeric_limits<std::size_t>::max() / 4) throw std::bad_alloc();
-    // Deliberately not value-initialised: callers that overwrite every pixel
-    // (decoders) should not pay for touching the memory twice.
-    return std::unique_ptr<std::uint32_t[]>(new std::uint32_t[count == 0 ? 1 : count]);
+    if (count > (std::numeric_limits<std::size_t>::max() - kHugePage) / 4) throw std::bad_alloc();
+    const std::size_t bytes = static_cast<std::size_t>(count == 0 ? 1 : count) * 4;
+    // Deliberately not cleared: callers that overwrite every pixel (decoders)
+    // should not pay for touching the memory twice.
+    void* p = nullptr;
+    if (bytes >= 2 * kHugePage) {
+        p = std::aligned_alloc(kHugePage, (bytes + kHugePage - 1) / kHugePage * kHugePage);
+        if (p != nullptr) madvise(p, bytes, MADV_HUGEPAGE);
+    } else {
+        p = std::malloc(bytes);
+    }
+    if (p == nullptr) throw std::bad_alloc();
+    return static_cast<std::uint32_t*>(p);
 }
 
 }  // namespace
+
+void Surface::FreePixels::operator()(std::uint32_t* p) const { std::free(p); }
 
 Surface::Surface(int width, int height, Fill fill)
     : width_(width), height_(height), pixels_(allocatePixels(width, height)) {

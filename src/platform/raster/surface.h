@@ -103,9 +103,13 @@ public:
     std::uint32_t brushPixel() const;
 
 private:
+    struct FreePixels {
+        void operator()(std::uint32_t* p) const;
+    };
+
     int width_;
     int height_;
-    std::unique_ptr<std::uint32_t[]> pixels_;
+    std::unique_ptr<std::uint32_t[], FreePixels> pixels_;
     Colour penColour_ = 0;
     int penWidth_ = 1;
     PenMode penMode_ = PenMode::Copy;
