@@ -32,10 +32,12 @@ i64 floorDiv(i128 n, i128 d) {
 struct Edge {
     i64 x0 = 0, y0 = 0;  // upper end
     i64 dx = 0, dy = 0;  // to the lower end, dy > 0
-    i64 bottom = 0;      // y0 + dy
     i64 q = 0, r = 0;    // crossing: q + r / dy, 0 <= r < dy
     i64 stepQ = 0, stepR = 0;
-    i64 column = 0;      // the first column right of the crossing
+
+    i64 bottom() const { return y0 + dy; }
+    // The first column right of the crossing.
+    i64 column() const { return q + (r > 0 ? 1 : 0); }
 
     void start(i64 y) {
         const i128 n = i128(x0) * dy + i128(y - y0) * dx;
@@ -43,7 +45,6 @@ struct Edge {
         r = static_cast<i64>(n - i128(q) * dy);
         stepQ = floorDiv(dx, dy);
         stepR = dx - stepQ * dy;
-        column = q + (r > 0 ? 1 : 0);
     }
     void step() {
         q += stepQ;
@@ -52,7 +53,6 @@ struct Edge {
             ++q;
             r -= dy;
         }
-        column = q + (r > 0 ? 1 : 0);
     }
 };
 
@@ -69,7 +69,6 @@ std::vector<Edge> buildEdges(const Point* points, std::size_t count) {
         e.y0 = a.y;
         e.dx = i64(b.x) - a.x;
         e.dy = i64(b.y) - a.y;
-        e.bottom = b.y;
         edges.push_back(e);
     }
     std::sort(edges.begin(), edges.end(), [](const Edge& l, const Edge& r) { return l.y0 < r.y0; });
@@ -82,13 +81,14 @@ std::vector<Edge> buildEdges(const Point* points, std::size_t count) {
 void sortByColumn(std::vector<Edge>& edges) {
     std::size_t budget = 2 * edges.size() + 16;
     for (std::size_t i = 1; i < edges.size(); ++i) {
-        if (edges[i - 1].column <= edges[i].column) continue;
+        if (edges[i - 1].column() <= edges[i].column()) continue;
         const Edge e = edges[i];
+        const i64 column = e.column();
         std::size_t j = i;
-        for (; j > 0 && edges[j - 1].column > e.column && budget > 0; --j, --budget) edges[j] = edges[j - 1];
+        for (; j > 0 && edges[j - 1].column() > column && budget > 0; --j, --budget) edges[j] = edges[j - 1];
         edges[j] = e;
         if (budget == 0) {
-            std::sort(edges.begin(), edges.end(), [](const Edge& l, const Edge& r) { return l.column < r.column; });
+            std::sort(edges.begin(), edges.end(), [](const Edge& l, const Edge& r) { return l.column() < r.column(); });
             return;
         }
     }
@@ -101,7 +101,7 @@ void fillPolygonEvenOdd(SpanPainter& painter, const Point* points, std::size_t c
     std::vector<Edge> edges = buildEdges(points, count);
     if (edges.empty()) return;
     i64 bottom = 0;
-    for (const Edge& e : edges) bottom = std::max(bottom, e.bottom);
+    for (const Edge& e : edges) bottom = std::max(bottom, e.bottom());
     const i64 first = std::max<i64>(edges.front().y0, 0);
     const i64 last = std::min<i64>(bottom, painter.surface().height()) - 1;
 
@@ -116,13 +116,13 @@ void fillPolygonEvenOdd(SpanPainter& painter, const Point* points, std::size_t c
     for (i64 y = first; y <= last; ++y) {
         std::size_t kept = 0;
         for (std::size_t i = 0; i < active.size(); ++i) {
-            if (active[i].bottom <= y) continue;
+            if (active[i].bottom() <= y) continue;
             if (kept != i) active[kept] = active[i];
             active[kept++].step();
         }
         active.resize(kept);
         for (; next < edges.size() && edges[next].y0 <= y; ++next) {
-            if (edges[next].bottom <= y) continue;
+            if (edges[next].bottom() <= y) continue;
             active.push_back(edges[next]);
             active.back().start(y);
         }
@@ -131,8 +131,8 @@ void fillPolygonEvenOdd(SpanPainter& painter, const Point* points, std::size_t c
         // once, as per-span bookkeeping costs as much as a short span.
         std::uint32_t* row = surface.row(static_cast<int>(y));
         for (std::size_t i = 0; i + 1 < active.size(); i += 2) {
-            const i64 from = std::max<i64>(active[i].column, 0);
-            const i64 to = std::min<i64>(active[i + 1].column - 1, width - 1);
+            const i64 from = std::max<i64>(active[i].column(), 0);
+            const i64 to = std::min<i64>(active[i + 1].column() - 1, width - 1);
             if (from > to) continue;
             fillLongRun(row + from, static_cast<std::size_t>(to - from + 1), pixel);
             if (changedBottom < changedTop) {
