@@ -119,7 +119,7 @@ private:
     }
 
     void fillRun(std::uint32_t* run, int count) const {
-        fillPixels(run, static_cast<std::size_t>(count), brush_);
+        fillLongRun(run, static_cast<std::size_t>(count), brush_);
     }
 
     // The end of the fillable run that starts at x: the first pixel after it.
