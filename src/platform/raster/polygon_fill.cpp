@@ -112,7 +112,7 @@ void fillPolygonEvenOdd(SpanPainter& painter, const Point* points, std::size_t c
     Surface& surface = painter.surface();
     const i64 width = surface.width();
     const std::uint32_t pixel = painter.pixelValue();
-    i64 changedLeft = 0, changedRight = -1, changedTop = 0, changedBottom = -1;
+    Covered covered;
     for (i64 y = first; y <= last; ++y) {
         std::size_t kept = 0;
         for (std::size_t i = 0; i < active.size(); ++i) {
@@ -135,20 +135,10 @@ void fillPolygonEvenOdd(SpanPainter& painter, const Point* points, std::size_t c
             const i64 to = std::min<i64>(active[i + 1].column() - 1, width - 1);
             if (from > to) continue;
             fillLongRun(row + from, static_cast<std::size_t>(to - from + 1), pixel);
-            if (changedBottom < changedTop) {
-                changedLeft = from;
-                changedRight = to;
-                changedTop = y;
-            }
-            changedLeft = std::min(changedLeft, from);
-            changedRight = std::max(changedRight, to);
-            changedBottom = y;
+            covered.add(y, from, to);
         }
     }
-    if (changedTop <= changedBottom) {
-        painter.markChanged(Rect{static_cast<int>(changedLeft), static_cast<int>(changedTop),
-                                 static_cast<int>(changedRight) + 1, static_cast<int>(changedBottom) + 1});
-    }
+    if (!covered.empty()) painter.markChanged(covered.rect());
 }
 
 }  // namespace raster::detail

@@ -154,22 +154,6 @@ void paintRowPieces(const RowWriter<Clip>& w, const FigureRows& rows, const Figu
     }
 }
 
-// The columns and rows a figure's painted rows covered so far.
-struct Covered {
-    i64 left = 0, right = -1, top = 0, bottom = -1;
-
-    void add(i64 y, i64 from, i64 to) {
-        if (bottom < top) {
-            left = from;
-            right = to;
-            top = y;
-        }
-        left = std::min(left, from);
-        right = std::max(right, to);
-        bottom = y;
-    }
-};
-
 // Paints row y; rows come in increasing order.
 void paintThinRow(Surface& surface, const FigureRows& rows, i64 y, std::uint32_t pen, std::uint32_t brush,
                   Covered& covered) {
@@ -251,10 +235,7 @@ void paintThinFigure(SpanPainter& painter, const RoundedFigure& f, std::uint32_t
     rows.prepare(first, last);
     Covered covered;
     for (i64 y = first; y <= last; ++y) paintThinRow(painter.surface(), rows, y, pen, brush, covered);
-    if (covered.top <= covered.bottom) {
-        painter.markChanged(Rect{static_cast<int>(covered.left), static_cast<int>(covered.top),
-                                 static_cast<int>(covered.right) + 1, static_cast<int>(covered.bottom) + 1});
-    }
+    if (!covered.empty()) painter.markChanged(covered.rect());
 }
 
 void paintWideFigure(SpanPainter& painter, const RoundedFigure& f, int penWidth, std::uint32_t pen,

@@ -8,6 +8,29 @@
 
 namespace raster {
 
+// The columns and rows that rows written straight into a surface covered,
+// for callers that report the changed rectangle once rather than per run.
+// Runs are added top to bottom and already clipped.
+struct Covered {
+    std::int64_t left = 0, right = -1, top = 0, bottom = -1;
+
+    bool empty() const { return bottom < top; }
+    void add(std::int64_t y, std::int64_t from, std::int64_t to) {
+        if (empty()) {
+            left = from;
+            right = to;
+            top = y;
+        }
+        left = std::min(left, from);
+        right = std::max(right, to);
+        bottom = y;
+    }
+    Rect rect() const {
+        return Rect{static_cast<int>(left), static_cast<int>(top), static_cast<int>(right) + 1,
+                    static_cast<int>(bottom) + 1};
+    }
+};
+
 // Writes clipped horizontal runs of one stored pixel value into a surface and
 // keeps the rectangle it touched. Coordinates are 64-bit so that callers can
 // pass unclipped values computed from 32-bit input without overflow.
