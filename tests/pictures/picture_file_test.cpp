@@ -93,6 +93,31 @@ TEST(SavePicture, WritesTheKindOfThePictureWhateverTheExtension) {
     EXPECT_EQ(bytes[1], 'M');
 }
 
+// A metafile is written in the old placeable form when the name ends in wmf
+// (any case) or when it was read in that form; otherwise as an enhanced one.
+TEST(SavePicture, MetafileFormFollowsTheExtensionOrTheFormRead) {
+    struct Case {
+        std::string source, target;
+        bool placeable;
+    };
+    const Case cases[] = {
+        {"metafile/libreoffice_shapes.emf", "out.WMF", true},
+        {"metafile/libreoffice_shapes.emf", "out.emf", false},
+        {"metafile/libreoffice_shapes.emf", "out.bmp", false},
+        {"metafile/inkscape_shapes.wmf", "out2.emf", true},
+    };
+    TestFolder folder;
+    for (const Case& c : cases) {
+        auto picture = pictures::loadPicture(kPictures + c.source);
+        ASSERT_TRUE(picture.ok()) << c.source << ": " << picture.error();
+        ASSERT_EQ(pictures::savePicture(picture.value(), folder / c.target), std::nullopt) << c.target;
+        const auto bytes = fileBytes(folder / c.target);
+        ASSERT_GE(bytes.size(), 4u);
+        const std::uint32_t magic = bytes[0] | bytes[1] << 8 | bytes[2] << 16 | std::uint32_t(bytes[3]) << 24;
+        EXPECT_EQ(magic, c.placeable ? 0x9AC6CDD7u : 1u) << c.source << " -> " << c.target;
+    }
+}
+
 TEST(SavePicture, MissingFolderCannotBeCreated) {
     TestFolder folder;
     const std::string path = folder / "no_such_folder/picture.bmp";
