@@ -63,13 +63,16 @@ TEST_F(ControlsTest, TrackBarRangeTicksAndKeys) {
     EXPECT_EQ(bar.tickInterval(), 1);
     EXPECT_TRUE(bar.invertedAppearance());  // 0 at the top
     bar.setFocus();
-    QTest::keyClick(&bar, Qt::Key_Down);
-    EXPECT_EQ(bar.position(), 1);
-    QTest::keyClick(&bar, Qt::Key_PageDown);
-    EXPECT_EQ(bar.position(), 3);
-    QTest::keyClick(&bar, Qt::Key_Up);
-    EXPECT_EQ(bar.position(), 2);
-    EXPECT_EQ(changes, 3);
+    // Each key from the position the one before left; Up and Left go towards 0.
+    const std::pair<Qt::Key, int> keys[] = {
+        {Qt::Key_Down, 1},  {Qt::Key_PageDown, 3}, {Qt::Key_Up, 2},     {Qt::Key_Right, 3},
+        {Qt::Key_Left, 2},  {Qt::Key_PageUp, 0},   {Qt::Key_End, 10},   {Qt::Key_Home, 0},
+    };
+    for (const auto& [key, position] : keys) {
+        QTest::keyClick(&bar, key);
+        EXPECT_EQ(bar.position(), position) << QKeySequence(key).toString().toStdString();
+    }
+    EXPECT_EQ(changes, 8);
 }
 
 TEST_F(ControlsTest, CheckItemTogglesBeforeItsHandler) {

@@ -7,7 +7,8 @@
 namespace forms {
 
 // A vertical track bar from 0 at the top to 10 at the bottom, a tick at every
-// value on the right; the arrow keys step 1 and the page keys 2.
+// value on the right; the arrow keys step 1 and the page keys 2. Up and Left
+// move the thumb towards 0, Down and Right towards 10.
 class TrackBar : public QSlider {
 public:
     explicit TrackBar(QWidget* parent);
@@ -17,6 +18,9 @@ public:
 
     // Fires whenever the position changes, by mouse or keyboard.
     NotifyEvent OnChange;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
 };
 
 }  // namespace forms
