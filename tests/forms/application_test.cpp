@@ -6,6 +6,7 @@
 #include "forms/application.h"
 #include "forms/component_error.h"
 #include "forms/events.h"
+#include "forms/form.h"
 #include "forms/handler_table.h"
 #include "modal.h"
 
@@ -71,6 +72,27 @@ TEST(ApplicationTest, MessageBoxReportsTheButtonAndCountsClosingAsCancel) {
     whenModalAppears([](QWidget* modal) { modal->close(); });
     EXPECT_EQ(forms::Application::messageBox("q", "c", forms::MessageButtons::YesNoCancel, forms::MessageIcon::Warning),
               forms::MessageResult::Cancel);
+}
+
+// The session's end asks the main form's close query, and Qt's own quit
+// request then ends the loop without asking again.
+TEST(ApplicationTest, SessionEndAsksTheMainFormsCloseQueryOnce) {
+    for (const bool allow : {false, true}) {
+        forms::Application app;
+        forms::Form* main = app.createForm<forms::Form>();
+        app.createForm<forms::Form>();
+        int queries = 0;
+        main->OnCloseQuery.bind([&](forms::Sender, bool& canClose) {
+            ++queries;
+            canClose = allow;
+        });
+        main->show();
+        EXPECT_EQ(app.mayEndSession(), allow);
+        QEvent quit(QEvent::Quit);
+        QCoreApplication::sendEvent(qApp, &quit);
+        EXPECT_EQ(queries, 1);
+        EXPECT_TRUE(main->isVisible());
+    }
 }
 
 struct Target {

@@ -4,6 +4,7 @@
 #include <QFont>
 #include <QMessageBox>
 #include <QPointer>
+#include <QSessionManager>
 #include <QSettings>
 #include <QWidget>
 #include <exception>
@@ -22,10 +23,24 @@ int qtArgc = 1;
 char qtProgramName[] = "huabu";
 char* qtArgv[] = {qtProgramName, nullptr};
 
+// Ends the message loop on Qt's quit request without closing the windows
+// first, as Qt would: by then the main form's close query has had its say
+// (its close, or the session's end), and no handler runs at shutdown.
+class QuitWithoutClosing : public QObject {
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched != qApp || event->type() != QEvent::Quit)
+            return false;
+        QCoreApplication::exit(0);
+        return true;
+    }
+};
+
 }  // namespace
 
 struct Application::Forms {
     std::vector<QPointer<Form>> owned;
+    QuitWithoutClosing shutdown;
 };
 
 void keepQtSettingsAway() {
@@ -50,6 +65,19 @@ Application::Application() : forms_(std::make_unique<Forms>()) {
         qt_ = std::make_unique<QApplication>(qtArgc, qtArgv);
     QApplication::setQuitOnLastWindowClosed(false);
     useProgramFont();
+    qApp->installEventFilter(&forms_->shutdown);
+    // Asked before the session ends: a refused close query refuses the end.
+    // Without leave to interact the query could not ask its question, so the
+    // session goes ahead.
+    QObject::connect(qApp, &QGuiApplication::commitDataRequest, &forms_->shutdown,
+                     [this](QSessionManager& manager) {
+                         if (!manager.allowsInteraction())
+                             return;
+                         const bool mayEnd = mayEndSession();
+                         manager.release();
+                         if (!mayEnd)
+                             manager.cancel();
+                     });
 }
 
 Application::~Application() {
@@ -64,6 +92,11 @@ void Application::adopt(Form* form) {
 
 Form* Application::mainForm() const {
     return forms_->owned.empty() ? nullptr : forms_->owned.front().data();
+}
+
+bool Application::mayEndSession() {
+    Form* main = mainForm();
+    return !main || main->closeQuery();
 }
 
 int Application::run(const std::function<void()>& startUp) {

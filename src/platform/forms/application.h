@@ -51,6 +51,10 @@ public:
 
     Form* mainForm() const;
 
+    // Whether the desktop session may end (log-off, shutdown) as far as the
+    // program is concerned: the main form's close query answers.
+    bool mayEndSession();
+
 private:
     void adopt(Form* form);
 

@@ -87,15 +87,18 @@ bool Form::doubleBuffered() const {
     return !testAttribute(Qt::WA_PaintOnScreen);
 }
 
-void Form::closeEvent(QCloseEvent* event) {
-    // A close query that fails keeps the window open, as a refusal does.
+bool Form::closeQuery() {
     bool canClose = true;
     bool failed = true;
     runGuarded([&] {
         OnCloseQuery.invoke(this, canClose);
         failed = false;
     });
-    if (failed || !canClose) {
+    return !failed && canClose;
+}
+
+void Form::closeEvent(QCloseEvent* event) {
+    if (!closeQuery()) {
         event->ignore();
         return;
     }

@@ -56,6 +56,10 @@ public:
     void setDoubleBuffered(bool on);
     bool doubleBuffered() const;
 
+    // Runs the close query: true when the window may close. A query that
+    // fails (its error shown) counts as a refusal.
+    bool closeQuery();
+
     bool isMainForm() const { return mainForm_; }
     void setMainForm(bool main) { mainForm_ = main; }
 
