@@ -40,6 +40,9 @@ void MenuItem::add(MenuItem* item) {
 MainMenu::MainMenu(QWidget* form, const QString& name) : QObject(form), bar_(new QMenuBar(form)) {
     setObjectName(name);
     bar_->setObjectName(name);
+    // The menu bar belongs to the window, above its client area, also on
+    // desktops that offer a global menu bar of their own.
+    bar_->setNativeMenuBar(false);
     if (auto* window = qobject_cast<QMainWindow*>(form))
         window->setMenuBar(bar_);
 }
