@@ -52,4 +52,26 @@ TEST(Icon, MaskAppliesOnlyWhenThirtyTwoBitImageHasNoAlpha) {
     }
 }
 
+// Mask rows stored without their padding to 4 bytes (as one library writes
+// them) are read unpadded; a mask shorter than even that is cut short.
+TEST(Icon, UnpaddedMaskRowsAreReadWhenPaddedOnesDoNotFit) {
+    Bytes image = dibHeader({16, 4, 24});
+    image.resize(image.size() + 16 * 3 * 2, 0x20);
+    image = image + Bytes{0x80, 0x00, 0x00, 0x01};  // bottom row, then top row
+    const Bytes file = iconFile({image});
+    auto icon = pictures::readIcon(file.data(), file.size());
+    ASSERT_TRUE(icon.ok()) << icon.error();
+    const auto& pixels = icon.value().shown.pixels;
+    EXPECT_EQ(pixels[14], 0xFF202020u);
+    EXPECT_EQ(pixels[15], 0x00000000u);
+    EXPECT_EQ(pixels[16], 0x00000000u);
+    EXPECT_EQ(pixels[17], 0xFF202020u);
+
+    image.pop_back();
+    const Bytes cut = iconFile({image});
+    auto shortMask = pictures::readIcon(cut.data(), cut.size());
+    ASSERT_FALSE(shortMask.ok());
+    EXPECT_EQ(shortMask.error(), "Stream read error");
+}
+
 }  // namespace

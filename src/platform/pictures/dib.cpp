@@ -3,8 +3,10 @@
 // Icon images: the colour rows are followed by a 1-bit AND mask of the same
 // size, rows padded to 4 bytes; a set bit makes the pixel transparent. A
 // 32-bit image whose fourth bytes are not all zero takes its alpha from
-// them and ignores the mask, which may then be missing. RLE is not used in
-// icon images and is rejected there.
+// them and ignores the mask, which may then be missing. Some writers store
+// the mask rows unpadded; a mask too short for padded rows but long enough
+// for unpadded ones is read that way. RLE is not used in icon images and is
+// rejected there.
 #include "dib.h"
 
 #include "dib_layout.h"
@@ -12,8 +14,6 @@
 namespace pictures {
 
 namespace {
-
-std::uint64_t maskRowBytes(const dib::Layout& l) { return (std::uint64_t(l.width) + 31) / 32 * 4; }
 
 // The fourth byte of every stored 32-bit pixel; true when any is not zero.
 bool takeStoredAlpha(const dib::Layout& l, const std::uint8_t* bits, ArgbImage& image) {
@@ -34,10 +34,12 @@ bool takeStoredAlpha(const dib::Layout& l, const std::uint8_t* bits, ArgbImage& 
 
 Status applyAndMask(const dib::Layout& l, const std::uint8_t* bits, std::size_t bitsSize, ArgbImage& image) {
     const std::uint64_t start = l.rowBytes * std::uint64_t(l.height);
-    const std::uint64_t needed = start + maskRowBytes(l) * (l.height - 1) + (std::uint64_t(l.width) + 7) / 8;
-    if (needed > bitsSize) return kStreamReadError;
+    const std::uint64_t tight = (std::uint64_t(l.width) + 7) / 8;
+    std::uint64_t rowBytes = (std::uint64_t(l.width) + 31) / 32 * 4;
+    if (start + rowBytes * (l.height - 1) + tight > bitsSize) rowBytes = tight;
+    if (start + tight * l.height > bitsSize) return kStreamReadError;
     for (int sy = 0; sy < l.height; ++sy) {
-        const std::uint8_t* mask = bits + start + sy * maskRowBytes(l);
+        const std::uint8_t* mask = bits + start + sy * rowBytes;
         std::uint32_t* dst = image.pixels.data() + std::size_t(l.topDown ? sy : l.height - 1 - sy) * l.width;
         for (int x = 0; x < l.width; ++x) {
             if (mask[x / 8] & (0x80 >> (x % 8))) dst[x] = 0;
