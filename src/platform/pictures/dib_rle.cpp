@@ -53,8 +53,8 @@ private:
     // Moves the cursor forward to column x of row y, filling the pixels in
     // between; rows from the height on hold nothing.
     void skipTo(int x, int y) {
-        for (; y_ < y && y_ < l_.height; ++y_, x_ = 0) raster::fillPixels(row() + x_, l_.width - x_, skipped_);
-        if (y_ < l_.height && x > x_) raster::fillPixels(row() + x_, x - x_, skipped_);
+        for (; y_ < y && y_ < l_.height; ++y_, x_ = 0) raster::fillLongRun(row() + x_, l_.width - x_, skipped_);
+        if (y_ < l_.height && x > x_) raster::fillLongRun(row() + x_, x - x_, skipped_);
         x_ = x;
         y_ = y;
     }
@@ -70,7 +70,7 @@ private:
                 const std::uint32_t colours[2] = {l_.palette[value >> 4], l_.palette[value & 15]};
                 for (int i = 0; i < n; ++i) dst[i] = colours[i & 1];
             } else {
-                raster::fillPixels(dst, n, l_.palette[value]);
+                raster::fillLongRun(dst, n, l_.palette[value]);
             }
         }
         x_ = std::min(x_ + count, l_.width);
