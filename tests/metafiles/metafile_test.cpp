@@ -27,11 +27,12 @@ void record(Bytes& b, std::uint32_t type, std::vector<std::int32_t> params) {
 }
 
 // An enhanced metafile of 40 x 20 pixels of a 96 dpi device (frame in
-// 0.01 mm) holding `body` between its header and end record.
-Bytes emf(const Bytes& body = {}) {
+// 0.01 mm) holding `body` between its header and end record; a larger
+// `frameBottom` makes the picture taller.
+Bytes emf(const Bytes& body = {}, std::int32_t frameBottom = 529) {
     Bytes b;
     put32(b, 1), put32(b, 88);
-    for (std::int32_t v : {0, 0, 39, 19, 0, 0, 1058, 529}) put32(b, std::uint32_t(v));
+    for (std::int32_t v : {0, 0, 39, 19, 0, 0, 1058, frameBottom}) put32(b, std::uint32_t(v));
     put32(b, 0x464D4520), put32(b, 0x10000), put32(b, 0), put32(b, 0);
     put16(b, 4), put16(b, 0);
     put32(b, 0), put32(b, 0), put32(b, 0);
@@ -202,6 +203,25 @@ TEST(MetafilePlay, BitmapsCostWithinWhatTheFileCanPayFor) {
         const Bytes converted = pictures::encodeMetafile(m.value(), pictures::Metafile::Form::Placeable);
         EXPECT_TRUE(pictures::readMetafile(converted.data(), converted.size()).ok()) << side;
     }
+}
+
+// Strokes of a pen wider than the picture keep hundreds of edges on every
+// row of a tall picture; the work of sorting them counts against the
+// budget, or this small file would keep playback busy for seconds.
+TEST(MetafilePlay, WidePenStrokesOverATallPictureFinish) {
+    Bytes body;
+    record(body, 38, {2, 0, 65536, 0, 0});  // CREATEPEN 65536 wide
+    record(body, 37, {2});
+    for (int i = 0; i < 4; ++i) {
+        record(body, 42, {11, 2, 13, 262186});  // ELLIPSE
+        record(body, 42, {5636170, 2, 85, 13});
+    }
+    const Bytes bytes = emf(body, 64000);
+    auto m = pictures::readMetafile(bytes.data(), bytes.size());
+    ASSERT_TRUE(m.ok());
+    const pictures::ArgbImage img = pictures::playMetafile(m.value());
+    ASSERT_EQ(img.height, 2419);
+    EXPECT_EQ(pixelAt(img, 20, 1200), 0xFF000000u) << "inside the pen's stroke";
 }
 
 TEST(MetafileEncode, KeepsTheBytesInTheFormTheyWereRead) {

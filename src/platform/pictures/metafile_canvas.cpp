@@ -102,6 +102,13 @@ void addSegment(Shape& out, PointF a, PointF b, double r) {
     addOriented(out, {{a.x + nx, a.y + ny}, {b.x + nx, b.y + ny}, {b.x - nx, b.y - ny}, {a.x - nx, a.y - ny}});
 }
 
+// Bits needed to write n: the depth of sorting n items.
+int bitLength(std::size_t n) {
+    int bits = 0;
+    for (; n != 0; n >>= 1) ++bits;
+    return bits;
+}
+
 }  // namespace
 
 Canvas::Canvas(int width, int height, std::uint64_t workBudget) : budget_(workBudget) {
@@ -152,7 +159,7 @@ void Canvas::scanShape(const Shape& shape, FillRule rule, std::vector<std::uint8
             bottom = std::max(bottom, b.y);
         }
     }
-    charge(edges.size());
+    charge(edges.size() * (1 + bitLength(edges.size())));
     if (edges.empty()) return;
     std::sort(edges.begin(), edges.end(), [](const Edge& l, const Edge& r) { return l.y0 < r.y0; });
 
@@ -170,7 +177,9 @@ void Canvas::scanShape(const Shape& shape, FillRule rule, std::vector<std::uint8
         for (const Edge* e : active)
             xs.push_back({e->x0 + (sy - e->y0) * (e->x1 - e->x0) / (e->y1 - e->y0), e->dir});
         std::sort(xs.begin(), xs.end(), [](const Crossing& l, const Crossing& r) { return l.x < r.x; });
-        charge(xs.size() + 1);
+        // Sorting costs a factor of the count's log, here and above: a wide
+        // pen's strokes can keep hundreds of edges on every row.
+        charge(xs.size() * (1 + bitLength(xs.size())) + 1);
         int winding = 0;
         for (std::size_t i = 0; i + 1 < xs.size(); ++i) {
             winding += xs[i].dir;
