@@ -224,6 +224,36 @@ TEST(MetafilePlay, WidePenStrokesOverATallPictureFinish) {
     EXPECT_EQ(pixelAt(img, 20, 1200), 0xFF000000u) << "inside the pen's stroke";
 }
 
+// POLYLINE16 through points [first, end) of a zigzag over the picture.
+void zigzag(Bytes& b, int first, int end) {
+    put32(b, 87), put32(b, std::uint32_t(28 + 4 * (end - first)));
+    for (int i = 0; i < 4; ++i) put32(b, 0);
+    put32(b, std::uint32_t(end - first));
+    for (int i = first; i < end; ++i) put16(b, std::uint32_t(i * 13 % 40)), put16(b, std::uint32_t(i * 7 % 20));
+}
+
+// An outline of thousands of points is stroked a batch of points at a time,
+// its pieces never all held at once; the picture is the one the same
+// outline gives when drawn as two shorter halves.
+TEST(MetafilePlay, LongWidePenOutlineShowsAsItsHalvesDo) {
+    Bytes pen;
+    record(pen, 38, {2, 0, 3, 0, 0x0000FF});  // CREATEPEN red, 3 wide
+    record(pen, 37, {2});
+    Bytes whole = pen, halves = pen;
+    zigzag(whole, 0, 6000);
+    zigzag(halves, 0, 3001);
+    zigzag(halves, 3000, 6000);
+    std::vector<pictures::ArgbImage> shown;
+    for (const Bytes& body : {whole, halves}) {
+        const Bytes bytes = emf(body);
+        auto m = pictures::readMetafile(bytes.data(), bytes.size());
+        ASSERT_TRUE(m.ok());
+        shown.push_back(pictures::playMetafile(m.value()));
+    }
+    EXPECT_EQ(shown[0].pixels, shown[1].pixels);
+    EXPECT_EQ(pixelAt(shown[0], 13, 7), 0xFFFF0000u);
+}
+
 TEST(MetafileEncode, KeepsTheBytesInTheFormTheyWereRead) {
     const Bytes e = emf(shapesBody()), w = wmf();
     auto fromEmf = pictures::readMetafile(e.data(), e.size());

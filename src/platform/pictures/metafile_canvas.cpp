@@ -83,14 +83,22 @@ void addOriented(Shape& out, std::vector<PointF> pts) {
     out.push_back(Contour{std::move(pts), true});
 }
 
-void addDisc(Shape& out, PointF c, double r) {
+// The corners of a pen's round end around (0, 0), worked out once a stroke.
+std::vector<PointF> discOffsets(double r) {
     const int n = std::clamp(int(r * 2), 8, 48);
-    std::vector<PointF> pts;
-    pts.reserve(n);
+    std::vector<PointF> offsets;
+    offsets.reserve(n);
     for (int i = 0; i < n; ++i) {
         const double t = 2 * M_PI * i / n;
-        pts.push_back({c.x + r * std::cos(t), c.y + r * std::sin(t)});
+        offsets.push_back({r * std::cos(t), r * std::sin(t)});
     }
+    return offsets;
+}
+
+void addDisc(Shape& out, PointF c, const std::vector<PointF>& offsets) {
+    std::vector<PointF> pts;
+    pts.reserve(offsets.size());
+    for (const PointF& o : offsets) pts.push_back({c.x + o.x, c.y + o.y});
     addOriented(out, std::move(pts));
 }
 
@@ -259,11 +267,18 @@ void Canvas::stroke(const Shape& shape, double width, std::uint32_t colour) {
         return;
     }
     const double r = std::min(width, kFar) / 2;
+    std::size_t total = 0;
+    for (const Contour& c : shape) total += c.points.size();
+    const std::vector<PointF> disc = discOffsets(r);
+    if (total > kStrokeBatch) {
+        strokeInBatches(shape, r, disc, colour);
+        return;
+    }
     Shape pieces;
     for (const Contour& c : shape) {
         const std::size_t n = c.points.size();
         for (std::size_t i = 0; i < n; ++i) {
-            addDisc(pieces, c.points[i], r);
+            addDisc(pieces, c.points[i], disc);
             if (i + 1 < n) addSegment(pieces, c.points[i], c.points[i + 1], r);
         }
         if (c.closed && n > 2) addSegment(pieces, c.points[n - 1], c.points[0], r);
@@ -271,6 +286,43 @@ void Canvas::stroke(const Shape& shape, double width, std::uint32_t colour) {
         if (!hasBudget()) return;
     }
     scanShape(pieces, FillRule::Winding, nullptr, colour);
+}
+
+// The pieces of a long outline, a disc and a band for every point, would
+// take some fifty edges a point if held at once: they are scanned a batch
+// at a time into a coverage mask, which is then painted once, so that each
+// pixel still takes the colour once whatever the raster operation.
+void Canvas::strokeInBatches(const Shape& shape, double r, const std::vector<PointF>& disc,
+                             std::uint32_t colour) {
+    std::vector<std::uint8_t> covered(std::size_t(width()) * height(), 0);
+    charge(covered.size());
+    for (const Contour& c : shape) {
+        const std::size_t n = c.points.size();
+        for (std::size_t first = 0; first < n; first += kStrokeBatch) {
+            const std::size_t end = std::min(n, first + kStrokeBatch);
+            charge((end - first) * 16);
+            if (!hasBudget()) return;
+            Shape pieces;
+            for (std::size_t i = first; i < end; ++i) {
+                addDisc(pieces, c.points[i], disc);
+                if (i + 1 < n) addSegment(pieces, c.points[i], c.points[i + 1], r);
+            }
+            if (end == n && c.closed && n > 2) addSegment(pieces, c.points[n - 1], c.points[0], r);
+            scanShape(pieces, FillRule::Winding, &covered, 0);
+        }
+    }
+    for (int y = 0; y < height(); ++y) {
+        const std::uint8_t* row = covered.data() + std::size_t(y) * width();
+        for (int x = 0; x < width();) {
+            if (!row[x]) {
+                ++x;
+                continue;
+            }
+            const int start = x;
+            while (x < width() && row[x]) ++x;
+            span(y, start, x - 1, colour);
+        }
+    }
 }
 
 void Canvas::drawImage(const ArgbImage& src, const Affine& toDevice) {

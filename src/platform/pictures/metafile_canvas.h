@@ -65,6 +65,9 @@ public:
 private:
     void span(int y, int x0, int x1, std::uint32_t colour);
     void scanShape(const Shape& shape, FillRule rule, std::vector<std::uint8_t>* mask, std::uint32_t colour);
+    // Outlines of more points than this are stroked a batch at a time.
+    static constexpr std::size_t kStrokeBatch = 4096;
+    void strokeInBatches(const Shape& shape, double r, const std::vector<PointF>& disc, std::uint32_t colour);
     void thinLine(PointF a, PointF b, std::uint32_t colour);
     bool clipped(std::size_t index) const { return clip_ && !(*clip_)[index]; }
 
