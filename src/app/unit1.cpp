@@ -4,7 +4,7 @@
 
 namespace Unit1 {
 
-std::int32_t currentTool;
+ToolKind currentTool;
 bool penDown;
 bool askFileName;
 bool saved;

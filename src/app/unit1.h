@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "app/tool_kind.h"
 #include "raster/surface.h"
 
 namespace forms {
@@ -14,7 +15,7 @@ class Shape;
 // module-level variables, given their initial values before main() runs.
 namespace Unit1 {
 
-extern std::int32_t currentTool;  // a ToolKind
+extern ToolKind currentTool;
 extern bool penDown;
 extern bool askFileName;
 extern bool saved;

@@ -6,7 +6,6 @@
 #include "forms/colour_dialog.h"
 #include "forms/font_dialog.h"
 #include "forms/form.h"
-#include "forms/handler_table.h"
 #include "forms/menu.h"
 #include "forms/panel.h"
 #include "forms/picture_control.h"
@@ -16,11 +15,15 @@
 #include "forms/speed_button.h"
 #include "forms/status_bar.h"
 #include "forms/track_bar.h"
+#include "app/tool_kind.h"
+#include "document/picture_commands.h"
 #include "tools/canvas_controls.h"
+#include "tools/pointer_handlers.h"
+#include "tools/tool_selection.h"
 
 // The main window. Its controls, menus and dialogs are made by its form
 // description (tform1_description.cpp) under the names the handlers use;
-// the handlers live with their features and are bound by name.
+// the handlers below are bound there and do their work in their features.
 class TForm1 : public forms::Form {
 public:
     TForm1();
@@ -65,38 +68,42 @@ public:
     forms::PrintDialog* PDialog;
     forms::PrinterSetupDialog* PSDialog;
 
-    // Canvas pointer handlers (tools/).
-    void ImageMouseDown(forms::Sender Sender, forms::MouseButton Button, forms::ShiftState Shift, int X, int Y);
-    void ImageMouseMove(forms::Sender Sender, forms::ShiftState Shift, int X, int Y);
-    void ImageMouseUp(forms::Sender Sender, forms::MouseButton Button, forms::ShiftState Shift, int X, int Y);
+    // The event handlers, one line each: the description binds them by
+    // member pointer, and each hands its work to its feature folder.
+    using Sender = forms::Sender;
+    using MouseButton = forms::MouseButton;
+    using ShiftState = forms::ShiftState;
 
-    // Tool buttons and the pen width (tools/).
-    void penButClick(forms::Sender Sender);
-    void lineButClick(forms::Sender Sender);
-    void rectangleButClick(forms::Sender Sender);
-    void roundrectButClick(forms::Sender Sender);
-    void ellispeButClick(forms::Sender Sender);
-    void polygonButClick(forms::Sender Sender);
-    void chcolorClick(forms::Sender Sender);
-    void eraserButClick(forms::Sender Sender);
-    void curveButClick(forms::Sender Sender);
-    void PenWidthChange(forms::Sender Sender);
+    // Canvas pointer handlers and the tool box (tools/).
+    void ImageMouseDown(Sender, MouseButton, ShiftState Shift, int X, int Y) { tools::imageMouseDown(canvas(), Shift, X, Y); }
+    void ImageMouseMove(Sender, ShiftState Shift, int X, int Y) { tools::imageMouseMove(canvas(), Shift, X, Y); }
+    void ImageMouseUp(Sender, MouseButton, ShiftState, int X, int Y) { tools::imageMouseUp(canvas(), X, Y); }
+    void penButClick(Sender) { tools::chooseTool(canvas(), tkPen); }
+    void lineButClick(Sender) { tools::chooseTool(canvas(), tkLine); }
+    void rectangleButClick(Sender) { tools::chooseTool(canvas(), tkRectangle); }
+    void roundrectButClick(Sender) { tools::chooseTool(canvas(), tkRoundRect); }
+    void ellispeButClick(Sender) { tools::chooseTool(canvas(), tkEllipse); }
+    void polygonButClick(Sender) { tools::chooseTool(canvas(), tkPolygon); }
+    void chcolorClick(Sender) { tools::chooseTool(canvas(), tkColorPicker); }
+    void eraserButClick(Sender) { tools::chooseTool(canvas(), tkEraser); }
+    void curveButClick(Sender) { tools::chooseTool(canvas(), tkCurve); }
+    void PenWidthChange(Sender) { tools::penWidthChange(canvas()); }
 
-    // Shell commands (ui/).
-    void mVtoolClick(forms::Sender Sender);
-    void mVcolorClick(forms::Sender Sender);
-    void mVstatusClick(forms::Sender Sender);
-    void FormMouseMove(forms::Sender Sender, forms::ShiftState Shift, int X, int Y);
-    void mHaboutClick(forms::Sender Sender);
-    void mFendClick(forms::Sender Sender);
+    // Colours and fills (colour/).
 
-    // Picture commands (document/).
-    void mEcopytoClick(forms::Sender Sender);
-    void mEpastefromClick(forms::Sender Sender);
-    void mFprintsetupClick(forms::Sender Sender);
-    void mFprintClick(forms::Sender Sender);
+    // The document and its files (document/).
+    void mEcopytoClick(Sender) { document::copyPictureTo(*SPDialog, *Image); }
+    void mEpastefromClick(Sender) { document::pastePictureFrom(*OPDialog, *Image); }
+    void mFprintsetupClick(Sender) { document::setUpPrinter(*PSDialog); }
+    void mFprintClick(Sender) {}  // printing is not offered: the item does nothing
 
-    static const forms::HandlerTable<TForm1>& handlers();
+    // Shell commands (ui/shell_commands.cpp).
+    void mVtoolClick(Sender);
+    void mVcolorClick(Sender);
+    void mVstatusClick(Sender);
+    void FormMouseMove(Sender, ShiftState, int, int);
+    void mHaboutClick(Sender);
+    void mFendClick(Sender);
 
 private:
     // The form description, in named steps.
@@ -108,6 +115,7 @@ private:
     void createDialogs();
     void bindEvents();
 
+    tools::CanvasControls& canvas() { return *canvasControls_; }
     std::unique_ptr<tools::CanvasControls> canvasControls_;
 };
 

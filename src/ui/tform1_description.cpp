@@ -71,13 +71,13 @@ void TForm1::createControls() {
 }
 
 void TForm1::createToolBox() {
-    struct ButtonSpec {
+    struct ToolButtonRow {
         forms::SpeedButton** field;
         const char* name;
         const char* caption;
         int group;
     };
-    const ButtonSpec buttons[] = {
+    const ToolButtonRow buttons[] = {
         {&penBut, "penBut", "畫筆", 1},          {&lineBut, "lineBut", "直線", 1},
         {&rectangleBut, "rectangleBut", "矩形", 1}, {&roundrectBut, "roundrectBut", "圓角矩", 1},
         {&ellispeBut, "ellispeBut", "橢圓", 1},   {&polygonBut, "polygonBut", "多邊形", 1},
@@ -130,12 +130,13 @@ void TForm1::createMenus() {
         MainMenu1->add(field);
         parent = field;
     };
-    auto item = [&](MenuItem*& field, const char* name, const char* caption, const char* handler = nullptr,
+    using Click = void (TForm1::*)(forms::Sender);
+    auto item = [&](MenuItem*& field, const char* name, const char* caption, Click handler = nullptr,
                     MenuItemKind kind = MenuItemKind::Plain) {
         field = new MenuItem(this, QString::fromLatin1(name), QString::fromUtf8(caption), kind);
         parent->add(field);
         if (handler)
-            handlers().bind(field->OnClick, this, handler);
+            forms::bind(field->OnClick, this, handler);
     };
     auto separator = [&](MenuItem*& field, const char* name) { item(field, name, "", nullptr, MenuItemKind::Separator); };
     const auto check = MenuItemKind::Check;
@@ -147,13 +148,13 @@ void TForm1::createMenus() {
     item(mFsaveas, "mFsaveas", "另存新檔");
     separator(N1, "N1");
     item(mFview, "mFview", "預覽列印");
-    item(mFprintsetup, "mFprintsetup", "設定列印格式", "mFprintsetupClick");
-    item(mFprint, "mFprint", "列印", "mFprintClick");
+    item(mFprintsetup, "mFprintsetup", "設定列印格式", &TForm1::mFprintsetupClick);
+    item(mFprint, "mFprint", "列印", &TForm1::mFprintClick);
     separator(N2, "N2");
     item(mFabreast, "mFabreast", "設定為背景圖案(並排)");
     item(mFcenter, "mFcenter", "設定為背景圖案(中央)");
     separator(N4, "N4");
-    item(mFend, "mFend", "結束", "mFendClick");
+    item(mFend, "mFend", "結束", &TForm1::mFendClick);
 
     menu(mEdit, "mEdit", "編輯");
     item(mEreturn, "mEreturn", "復原");
@@ -164,13 +165,13 @@ void TForm1::createMenus() {
     item(mEdelete, "mEdelete", "清除選取項目");
     item(mEall, "mEall", "全選");
     separator(N5, "N5");
-    item(mEcopyto, "mEcopyto", "複製到", "mEcopytoClick");
-    item(mEpastefrom, "mEpastefrom", "貼上來源", "mEpastefromClick");
+    item(mEcopyto, "mEcopyto", "複製到", &TForm1::mEcopytoClick);
+    item(mEpastefrom, "mEpastefrom", "貼上來源", &TForm1::mEpastefromClick);
 
     menu(mView, "mView", "檢視");
-    item(mVtool, "mVtool", "工具箱", "mVtoolClick", check);
-    item(mVcolor, "mVcolor", "色塊", "mVcolorClick", check);
-    item(mVstatus, "mVstatus", "狀態列", "mVstatusClick", check);
+    item(mVtool, "mVtool", "工具箱", &TForm1::mVtoolClick, check);
+    item(mVcolor, "mVcolor", "色塊", &TForm1::mVcolorClick, check);
+    item(mVstatus, "mVstatus", "狀態列", &TForm1::mVstatusClick, check);
     item(mVword, "mVword", "文字工具列", nullptr, check);
     separator(N6, "N6");
     item(mVzoom, "mVzoom", "縮放");
@@ -197,7 +198,7 @@ void TForm1::createMenus() {
     item(mCedit, "mCedit", "編輯色彩");
 
     menu(mHelp, "mHelp", "說明");
-    item(mHabout, "mHabout", "關於我", "mHaboutClick");
+    item(mHabout, "mHabout", "關於我", &TForm1::mHaboutClick);
 }
 
 // Defined with its items but given to no control, so it never opens.
@@ -251,17 +252,18 @@ void TForm1::createDialogs() {
 }
 
 void TForm1::bindEvents() {
-    const auto& h = handlers();
-    h.bind(OnMouseMove(), this, "FormMouseMove");
-    h.bind(Image->OnMouseDown, this, "ImageMouseDown");
-    h.bind(Image->OnMouseMove, this, "ImageMouseMove");
-    h.bind(Image->OnMouseUp, this, "ImageMouseUp");
-    const std::pair<forms::SpeedButton*, const char*> toolButtons[] = {
-        {penBut, "penButClick"},         {lineBut, "lineButClick"},       {rectangleBut, "rectangleButClick"},
-        {roundrectBut, "roundrectButClick"}, {ellispeBut, "ellispeButClick"}, {polygonBut, "polygonButClick"},
-        {chcolor, "chcolorClick"},       {curveBut, "curveButClick"},     {eraserBut, "eraserButClick"},
+    forms::bind(OnMouseMove(), this, &TForm1::FormMouseMove);
+    forms::bind(Image->OnMouseDown, this, &TForm1::ImageMouseDown);
+    forms::bind(Image->OnMouseMove, this, &TForm1::ImageMouseMove);
+    forms::bind(Image->OnMouseUp, this, &TForm1::ImageMouseUp);
+    const std::pair<forms::SpeedButton*, void (TForm1::*)(forms::Sender)> toolButtons[] = {
+        {penBut, &TForm1::penButClick},         {lineBut, &TForm1::lineButClick},
+        {rectangleBut, &TForm1::rectangleButClick}, {roundrectBut, &TForm1::roundrectButClick},
+        {ellispeBut, &TForm1::ellispeButClick}, {polygonBut, &TForm1::polygonButClick},
+        {chcolor, &TForm1::chcolorClick},       {curveBut, &TForm1::curveButClick},
+        {eraserBut, &TForm1::eraserButClick},
     };
     for (const auto& [button, handler] : toolButtons)
-        h.bind(button->OnClick, this, handler);
-    h.bind(PenWidth->OnChange, this, "PenWidthChange");
+        forms::bind(button->OnClick, this, handler);
+    forms::bind(PenWidth->OnChange, this, &TForm1::PenWidthChange);
 }

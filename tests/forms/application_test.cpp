@@ -7,7 +7,6 @@
 #include "forms/component_error.h"
 #include "forms/events.h"
 #include "forms/form.h"
-#include "forms/handler_table.h"
 #include "modal.h"
 
 namespace {
@@ -101,15 +100,13 @@ struct Target {
     void onMove(forms::Sender, forms::ShiftState, int, int) {}
 };
 
-TEST(ApplicationTest, HandlersAreBoundByNameAndSignature) {
-    const forms::HandlerTable<Target> table{{"onClick", &Target::onClick}, {"onMove", &Target::onMove}};
+TEST(ApplicationTest, HandlersAreBoundByMemberPointer) {
     Target target;
     forms::NotifyEvent click;
-    table.bind(click, &target, "onClick");
+    forms::bind(click, &target, &Target::onClick);
     click.fire(nullptr);
-    EXPECT_EQ(target.clicks, 1);
-    EXPECT_THROW(table.bind(click, &target, "onMissing"), forms::ComponentError);
-    EXPECT_THROW(table.bind(click, &target, "onMove"), forms::ComponentError);
+    click.invoke(nullptr);
+    EXPECT_EQ(target.clicks, 2);
 }
 
 }  // namespace

@@ -54,6 +54,14 @@ private:
     Handler handler_;
 };
 
+// Binds an event to a handler of a form. The handler is named by a member
+// pointer, so a misspelt name or a handler whose parameters do not match
+// the event fails to compile; it still runs through the one guard.
+template <class Form, class... Args>
+void bind(Event<Args...>& event, Form* form, void (Form::*handler)(Args...)) {
+    event.bind([form, handler](Args... args) { (form->*handler)(std::forward<Args>(args)...); });
+}
+
 using NotifyEvent = Event<Sender>;
 using MouseEvent = Event<Sender, MouseButton, ShiftState, int, int>;
 using MouseMoveEvent = Event<Sender, ShiftState, int, int>;
