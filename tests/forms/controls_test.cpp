@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
-#include <QSizeGrip>
+#include <QScreen>
 #include <QTest>
 
 #include "forms/form.h"
@@ -93,7 +93,26 @@ TEST_F(ControlsTest, StatusBarPanelsAndGrip) {
     EXPECT_EQ(bar.panelText(1), "");
     bar.setPanelText(1, "120,45");
     EXPECT_EQ(bar.panelText(1), "120,45");
-    EXPECT_NE(bar.findChild<QSizeGrip*>(), nullptr);
+    EXPECT_NE(bar.findChild<QWidget*>(), nullptr);
+}
+
+// The grip resizes the window by the pointer's travel, wherever the window
+// lies (here reaching past the screen's edge).
+TEST_F(ControlsTest, GripResizesTheWindowByThePointersTravel) {
+    forms::StatusBar bar(form.clientArea(), {450, 120, 120});
+    const QRect screen = form.screen()->geometry();
+    form.move(screen.right() - 100, screen.bottom() - 100);
+    form.setClientSize(700, 400);
+    bar.setGeometry(0, 374, 700, 26);
+    bar.show();
+    auto* grip = bar.findChild<QWidget*>();
+    ASSERT_NE(grip, nullptr);
+    const QPoint onGrip = grip->rect().center();
+    const QSize before = form.size();
+    QTest::mousePress(grip, Qt::LeftButton, {}, onGrip);
+    QTest::mouseMove(grip, onGrip + QPoint(20, 30));
+    QTest::mouseRelease(grip, Qt::LeftButton, {}, onGrip + QPoint(20, 30));
+    EXPECT_EQ(form.size(), before + QSize(20, 30));
 }
 
 }  // namespace

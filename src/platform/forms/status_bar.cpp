@@ -1,11 +1,68 @@
 #include "forms/status_bar.h"
 
+#include <QMouseEvent>
 #include <QPainter>
-#include <QSizeGrip>
+#include <QStyle>
+#include <QStyleOption>
+#include <QWindow>
 
 namespace forms {
 
-StatusBar::StatusBar(QWidget* parent, std::vector<int> panelWidths) : QWidget(parent), grip_(new QSizeGrip(this)) {
+namespace {
+
+// The size grip at the bottom-right corner. Qt's own grip failed on some
+// platforms and window placements (a press could crash it or shrink the
+// window to nothing), so this one asks the window system to resize the
+// window and, where it cannot, resizes the window by the pointer's travel.
+class SizeGrip : public QWidget {
+public:
+    explicit SizeGrip(QWidget* parent) : QWidget(parent) {
+        setCursor(Qt::SizeFDiagCursor);
+    }
+
+    QSize sizeHint() const override {
+        QStyleOption option;
+        option.initFrom(this);
+        return style()->sizeFromContents(QStyle::CT_SizeGrip, &option, QSize(13, 13), this);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        QStyleOptionSizeGrip option;
+        option.initFrom(this);
+        option.corner = Qt::BottomRightCorner;
+        style()->drawControl(QStyle::CE_SizeGrip, &option, &painter, this);
+    }
+
+    void mousePressEvent(QMouseEvent* event) override {
+        if (event->button() != Qt::LeftButton) return;
+        QWindow* handle = window()->windowHandle();
+        if (handle && handle->startSystemResize(Qt::BottomEdge | Qt::RightEdge)) return;
+        dragFrom_ = event->globalPosition().toPoint();
+        startSize_ = window()->size();
+        dragging_ = true;
+    }
+
+    void mouseMoveEvent(QMouseEvent* event) override {
+        if (!dragging_) return;
+        const QPoint travel = event->globalPosition().toPoint() - dragFrom_;
+        window()->resize((startSize_ + QSize(travel.x(), travel.y())).expandedTo(window()->minimumSizeHint()));
+    }
+
+    void mouseReleaseEvent(QMouseEvent* event) override {
+        if (event->button() == Qt::LeftButton) dragging_ = false;
+    }
+
+private:
+    bool dragging_ = false;
+    QPoint dragFrom_;
+    QSize startSize_;
+};
+
+}  // namespace
+
+StatusBar::StatusBar(QWidget* parent, std::vector<int> panelWidths) : QWidget(parent), grip_(new SizeGrip(this)) {
     for (int w : panelWidths)
         panels_.push_back({w, {}});
     setAttribute(Qt::WA_NoMousePropagation);

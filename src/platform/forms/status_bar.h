@@ -4,8 +4,6 @@
 #include <QWidget>
 #include <vector>
 
-class QSizeGrip;
-
 namespace forms {
 
 // A status bar of panels of fixed widths, left to right, each showing one
@@ -31,7 +29,7 @@ private:
     QRect panelRect(int index) const;
 
     std::vector<PanelState> panels_;
-    QSizeGrip* grip_;
+    QWidget* grip_;
 };
 
 }  // namespace forms
