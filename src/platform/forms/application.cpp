@@ -12,6 +12,7 @@
 
 #include "forms/component_error.h"
 #include "forms/form.h"
+#include "forms/guard.h"
 
 namespace forms {
 
@@ -22,6 +23,24 @@ namespace {
 int qtArgc = 1;
 char qtProgramName[] = "huabu";
 char* qtArgv[] = {qtProgramName, nullptr};
+
+// Every event Qt delivers passes here. Handlers bound to events already run
+// through the guard; this catches what escapes Qt's own event handlers (an
+// allocation failing while painting, say), so that it is shown and the loop
+// goes on instead of unwinding through Qt and ending the program.
+class GuardedApplication : public QApplication {
+public:
+    using QApplication::QApplication;
+
+    bool notify(QObject* receiver, QEvent* event) override {
+        try {
+            return QApplication::notify(receiver, event);
+        } catch (...) {
+            showCurrentError();
+            return false;
+        }
+    }
+};
 
 // Ends the message loop on Qt's quit request without closing the windows
 // first, as Qt would: by then the main form's close query has had its say
@@ -62,7 +81,7 @@ void useProgramFont() {
 Application::Application() : forms_(std::make_unique<Forms>()) {
     keepQtSettingsAway();
     if (!QApplication::instance())
-        qt_ = std::make_unique<QApplication>(qtArgc, qtArgv);
+        qt_ = std::make_unique<GuardedApplication>(qtArgc, qtArgv);
     QApplication::setQuitOnLastWindowClosed(false);
     useProgramFont();
     qApp->installEventFilter(&forms_->shutdown);

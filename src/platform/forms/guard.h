@@ -10,4 +10,10 @@ namespace forms {
 // through Qt's own code.
 void runGuarded(const std::function<void()>& handler);
 
+// Shows the exception being handled in the error box; an allocation failure
+// reads "Out of memory". Call only inside a catch block. Never throws.
+void showCurrentError() noexcept;
+
+inline constexpr const char* kOutOfMemory = "Out of memory";
+
 }  // namespace forms
