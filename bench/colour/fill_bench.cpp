@@ -89,6 +89,27 @@ void Surface_CleanImage(benchmark::State& state) {
     }
 }
 
+// 清除影像 on a picture that is white already: the fill paints nothing new,
+// and nothing needs repainting.
+void Ours_CleanClearPicture(benchmark::State& state) {
+    LargeWindow w;
+    if (!w.ready()) {
+        state.SkipWithError("the picture is not 4096 x 4096");
+        return;
+    }
+    w.form.rightShape->setBrushColour(kBlack);
+    Unit1::rightColor = kBlack;
+    for (auto _ : state) {
+        w.form.mIclean->action()->trigger();
+        paintPending();
+    }
+}
+
+void Surface_CleanClearPicture(benchmark::State& state) {
+    raster::Surface s(kSide, kSide);
+    for (auto _ : state) benchmark::DoNotOptimize(s.floodFillBorder({10, 0}, kBlack));
+}
+
 // Each run starts on a white picture, which the fill test turns red.
 void Ours_FillTest(benchmark::State& state) {
     LargeWindow w;
@@ -124,6 +145,8 @@ int main(int argc, char** argv) {
     const auto ms = benchmark::kMillisecond;
     benchmark::RegisterBenchmark("Ours/CleanImage4096", Ours_CleanImage)->Unit(ms);
     benchmark::RegisterBenchmark("Surface/CleanImage4096", Surface_CleanImage)->Unit(ms);
+    benchmark::RegisterBenchmark("Ours/CleanClearPicture4096", Ours_CleanClearPicture)->Unit(ms);
+    benchmark::RegisterBenchmark("Surface/CleanClearPicture4096", Surface_CleanClearPicture)->Unit(ms);
     benchmark::RegisterBenchmark("Ours/FillTest4096", Ours_FillTest)->Unit(ms);
     benchmark::RegisterBenchmark("Surface/FillTest4096", Surface_FillTest)->Unit(ms);
     return bench::runWithRatios(argc, argv);
