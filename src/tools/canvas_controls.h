@@ -1,5 +1,7 @@
 #pragma once
 
+#include "colour/colour_controls.h"
+
 namespace forms {
 class MenuItem;
 class Panel;
@@ -19,6 +21,7 @@ struct CanvasControls {
     forms::StatusBar& statusBar;      // panel 1 shows the pointer position
     forms::Panel& penWidthBox;        // holds the pen-width track bar
     forms::TrackBar& penWidth;
+    colour::ColourControls& colours;  // the colour picker sets them
 };
 
 }  // namespace tools

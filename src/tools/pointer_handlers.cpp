@@ -2,6 +2,7 @@
 
 #include "app/tool_kind.h"
 #include "app/unit1.h"
+#include "colour/picker.h"
 #include "forms/canvas.h"
 #include "forms/menu.h"
 #include "forms/picture_control.h"
@@ -25,6 +26,7 @@ void imageMouseDown(CanvasControls& controls, forms::ShiftState shift, int x, in
     switch (Unit1::currentTool) {
     case tkPen: penDown(x, y); break;
     case tkEraser: eraserDown(controls.image.canvas(), shift, x, y); break;
+    case tkColorPicker: colour::colorPickerDown(controls.colours, shift, x, y); break;
     default: break;
     }
     controls.overlay.setVisible(true);

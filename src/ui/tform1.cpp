@@ -4,7 +4,9 @@ TForm1* Form1 = nullptr;
 
 TForm1::TForm1() {
     createControls();
-    canvasControls_.reset(new tools::CanvasControls{*Image, *VImage, *mEcopyto, *SBar, *PenWidthBox, *PenWidth});
+    colourControls_.reset(new colour::ColourControls{*Image, *leftShape, *rightShape, *CDialog});
+    canvasControls_.reset(
+        new tools::CanvasControls{*Image, *VImage, *mEcopyto, *SBar, *PenWidthBox, *PenWidth, *colourControls_});
 
     setDoubleBuffered(true);
     mVtool->setChecked(true);

@@ -17,6 +17,10 @@
 #include "forms/track_bar.h"
 #include "app/tool_kind.h"
 #include "document/picture_commands.h"
+#include "colour/colour_controls.h"
+#include "colour/colour_dialog_command.h"
+#include "colour/fills.h"
+#include "colour/palette.h"
 #include "tools/canvas_controls.h"
 #include "tools/pointer_handlers.h"
 #include "tools/tool_selection.h"
@@ -90,6 +94,10 @@ public:
     void PenWidthChange(Sender) { tools::penWidthChange(canvas()); }
 
     // Colours and fills (colour/).
+    void Shape1MouseDown(Sender sender, MouseButton, ShiftState Shift, int, int) { colour::shapeMouseDown(colours(), sender, Shift); }
+    void mCeditClick(Sender) { colour::editColour(colours()); }
+    void mIcleanClick(Sender) { colour::cleanImage(colours()); }
+    void Button2Click(Sender) { colour::fillTest(colours()); }
 
     // The document and its files (document/).
     void mEcopytoClick(Sender) { document::copyPictureTo(*SPDialog, *Image); }
@@ -117,6 +125,8 @@ private:
 
     tools::CanvasControls& canvas() { return *canvasControls_; }
     std::unique_ptr<tools::CanvasControls> canvasControls_;
+    colour::ColourControls& colours() { return *colourControls_; }
+    std::unique_ptr<colour::ColourControls> colourControls_;
 };
 
 extern TForm1* Form1;

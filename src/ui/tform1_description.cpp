@@ -191,11 +191,11 @@ void TForm1::createMenus() {
     item(mIdistort, "mIdistort", "延展/扭曲");
     item(mIchcolor, "mIchcolor", "色彩對換");
     item(mIproperty, "mIproperty", "屬性");
-    item(mIclean, "mIclean", "清除影像");
+    item(mIclean, "mIclean", "清除影像", &TForm1::mIcleanClick);
     item(mItransparent, "mItransparent", "不透明處理");
 
     menu(mColor, "mColor", "色彩");
-    item(mCedit, "mCedit", "編輯色彩");
+    item(mCedit, "mCedit", "編輯色彩", &TForm1::mCeditClick);
 
     menu(mHelp, "mHelp", "說明");
     item(mHabout, "mHabout", "關於我", &TForm1::mHaboutClick);
@@ -266,4 +266,9 @@ void TForm1::bindEvents() {
     for (const auto& [button, handler] : toolButtons)
         forms::bind(button->OnClick, this, handler);
     forms::bind(PenWidth->OnChange, this, &TForm1::PenWidthChange);
+    forms::bind(Button2->OnClick, this, &TForm1::Button2Click);
+    for (forms::Shape* swatch : {Shape1,  Shape2,  Shape3,  Shape4,  Shape5,  Shape6,  Shape7,  Shape8,  Shape9,  Shape10,
+                                 Shape11, Shape12, Shape13, Shape14, Shape15, Shape16, Shape17, Shape18, Shape19, Shape20,
+                                 Shape21, Shape22, Shape23, Shape24, Shape25, Shape26, Shape27, Shape28})
+        forms::bind(swatch->OnMouseDown, this, &TForm1::Shape1MouseDown);
 }

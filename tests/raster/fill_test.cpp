@@ -88,4 +88,20 @@ TEST(BorderFill, WholePictureAndBorderCompareOnlyColourBits) {
     EXPECT_EQ(s.pixel({32, 16}), 0x123456u);
 }
 
+// Only runs whose pixels took a new value are reported for repainting: a
+// red part left of a black wall turns white, the white part right of it
+// (reached under the wall) stays as it was, and a second fill changes nothing.
+TEST(BorderFill, ReportsOnlyTheRunsItChanged) {
+    Surface s(200, 20);
+    for (int y = 0; y < 19; ++y) {
+        for (int x = 0; x < 100; ++x) s.setPixel({x, y}, 0x0000FF);
+        s.setPixel({100, y}, 0x000000);
+    }
+    s.setBrushColour(0xFFFFFF);
+    EXPECT_EQ(s.floodFillBorder({10, 0}, 0x000000), (raster::Rect{0, 0, 100, 19}));
+    EXPECT_EQ(s.pixel({99, 18}), 0xFFFFFFu);
+    EXPECT_EQ(s.pixel({100, 18}), 0x000000u);
+    EXPECT_TRUE(s.floodFillBorder({10, 0}, 0x000000).isEmpty());
+}
+
 }  // namespace

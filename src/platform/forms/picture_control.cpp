@@ -38,7 +38,22 @@ void PictureControl::setPicture(pictures::Picture picture) {
     const auto kind = picture_.kind();
     const bool rendered = kind == pictures::Picture::Kind::Icon || kind == pictures::Picture::Kind::Metafile;
     rendered_ = rendered ? toQImage(pictures::renderPicture(picture_)) : QImage();
+    updateOpaque();
     update();
+}
+
+// A bitmap that covers the whole control hides whatever lies below it, so
+// Qt need not paint the window's background first: on a large picture that
+// would double the cost of every repaint. Beyond a smaller picture, or
+// under an icon's transparent pixels, what lies below must show.
+void PictureControl::updateOpaque() {
+    const raster::Surface* bitmap = picture_.bitmap();
+    setAttribute(Qt::WA_OpaquePaintEvent,
+                 bitmap != nullptr && bitmap->width() >= width() && bitmap->height() >= height());
+}
+
+void PictureControl::resizeEvent(QResizeEvent*) {
+    updateOpaque();
 }
 
 void PictureControl::loadFromFile(const std::string& fileName) {

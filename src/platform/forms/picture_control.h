@@ -40,6 +40,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -49,6 +50,7 @@ private:
     friend class Canvas;
     raster::Surface& drawingSurface();
     void repaint(const raster::Rect& changed);
+    void updateOpaque();
 
     pictures::Picture picture_;
     QImage rendered_;  // an icon or metafile as shown, made once per picture

@@ -21,7 +21,7 @@ Shape::Shape(QWidget* parent) : QWidget(parent) {
 }
 
 void Shape::setBrushColour(Colour colour) {
-    brush_ = colour & 0x00FFFFFFu;
+    brush_ = colour;
     update();
 }
 

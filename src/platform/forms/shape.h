@@ -8,6 +8,8 @@
 namespace forms {
 
 // A rectangle with a one-pixel black outline filled with its brush colour.
+// The colour is kept as given, the invalid colour 0xFFFFFFFF included, and
+// shown by its three colour bytes.
 class Shape : public QWidget {
 public:
     explicit Shape(QWidget* parent);

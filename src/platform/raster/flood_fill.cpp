@@ -8,6 +8,13 @@
 // a word at a time. The fill works on horizontal runs with an explicit stack of
 // runs still to look at, so neither recursion depth nor the stack grows beyond
 // what the picture holds.
+//
+// A large fill is bound by memory: each pixel has to be read for the border
+// test and written with the brush. Both happen in one pass over a run, a
+// block of 32 pixels at a time, so a block is written while it is still in
+// the cache. A block that already holds the brush is not written at all: its
+// cache lines stay clean and cost nothing on the way back to memory, and a
+// run that changed nothing is left out of the rectangle to repaint.
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -16,7 +23,10 @@
 #include <new>
 #include <vector>
 
-#include "pixel_fill.h"
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 #include "surface.h"
 
 namespace raster {
@@ -67,23 +77,125 @@ private:
     std::unique_ptr<std::uint64_t[], void (*)(void*)> bits_;
 };
 
-// A stretch [from, to] of row y where fillable pixels may start.
+// A stretch [from, to] of row y where fillable pixels may start, found from
+// a run just filled in row `parent` (-1 for the start) that spans exactly
+// the stretch.
 struct Pending {
     int y;
     int from;
     int to;
+    int parent;
 };
+
+// What one pass over a run did: where it stopped (the first pixel of the
+// border colour, or the end it was given) and whether it changed any pixel.
+struct Painted {
+    int end;
+    bool changed;
+};
+
+constexpr std::uint32_t kColourBits = 0x00FFFFFFu;
+
+// Paints `brush` over [x, end) of `row` up to the first pixel whose colour
+// bits are `border`, one pixel at a time.
+inline Painted paintPixels(std::uint32_t* row, int x, int end, std::uint32_t brush, std::uint32_t border,
+                           bool changed) {
+    for (; x < end && (row[x] & kColourBits) != border; ++x) {
+        if (row[x] != brush) {
+            row[x] = brush;
+            changed = true;
+        }
+    }
+    return Painted{x, changed};
+}
+
+// As paintPixels, blocks of 32 pixels at a time with the vectors every x86-64
+// has, four pixels a vector.
+Painted paintRunPortable(std::uint32_t* row, int x, int end, std::uint32_t brush, std::uint32_t border) {
+    typedef std::uint32_t Pixels4 __attribute__((vector_size(16)));
+    constexpr int kBlock = 32;
+    const Pixels4 mask = {kColourBits, kColourBits, kColourBits, kColourBits};
+    const Pixels4 borders = {border, border, border, border};
+    const Pixels4 brushes = {brush, brush, brush, brush};
+    bool changed = false;
+    for (; x + kBlock <= end; x += kBlock) {
+        Pixels4 hits = {0, 0, 0, 0};
+        Pixels4 differs = {0, 0, 0, 0};
+        for (int i = 0; i < kBlock; i += 4) {
+            Pixels4 p;
+            std::memcpy(&p, row + x + i, sizeof p);
+            hits |= (Pixels4)((p & mask) == borders);
+            differs |= p ^ brushes;
+        }
+        if ((hits[0] | hits[1] | hits[2] | hits[3]) != 0) break;
+        if ((differs[0] | differs[1] | differs[2] | differs[3]) != 0) {
+            for (int i = 0; i < kBlock; i += 4) std::memcpy(row + x + i, &brushes, sizeof brushes);
+            changed = true;
+        }
+    }
+    return paintPixels(row, x, end, brush, border, changed);
+}
+
+#if defined(__x86_64__)
+// As paintRunPortable, eight pixels a vector.
+__attribute__((target("avx2"))) Painted paintRunAvx2(std::uint32_t* row, int x, int end, std::uint32_t brush,
+                                                     std::uint32_t border) {
+    constexpr int kBlock = 32;
+    const __m256i mask = _mm256_set1_epi32(static_cast<int>(kColourBits));
+    const __m256i borders = _mm256_set1_epi32(static_cast<int>(border));
+    const __m256i brushes = _mm256_set1_epi32(static_cast<int>(brush));
+    bool changed = false;
+    for (; x + kBlock <= end; x += kBlock) {
+        __m256i* block = reinterpret_cast<__m256i*>(row + x);
+        const __m256i p0 = _mm256_loadu_si256(block);
+        const __m256i p1 = _mm256_loadu_si256(block + 1);
+        const __m256i p2 = _mm256_loadu_si256(block + 2);
+        const __m256i p3 = _mm256_loadu_si256(block + 3);
+        const __m256i hits = _mm256_or_si256(
+            _mm256_or_si256(_mm256_cmpeq_epi32(_mm256_and_si256(p0, mask), borders),
+                            _mm256_cmpeq_epi32(_mm256_and_si256(p1, mask), borders)),
+            _mm256_or_si256(_mm256_cmpeq_epi32(_mm256_and_si256(p2, mask), borders),
+                            _mm256_cmpeq_epi32(_mm256_and_si256(p3, mask), borders)));
+        if (!_mm256_testz_si256(hits, hits)) break;
+        const __m256i differs = _mm256_or_si256(_mm256_or_si256(_mm256_xor_si256(p0, brushes), _mm256_xor_si256(p1, brushes)),
+                                                _mm256_or_si256(_mm256_xor_si256(p2, brushes), _mm256_xor_si256(p3, brushes)));
+        if (!_mm256_testz_si256(differs, differs)) {
+            _mm256_storeu_si256(block, brushes);
+            _mm256_storeu_si256(block + 1, brushes);
+            _mm256_storeu_si256(block + 2, brushes);
+            _mm256_storeu_si256(block + 3, brushes);
+            changed = true;
+        }
+    }
+    return paintPixels(row, x, end, brush, border, changed);
+}
+
+bool hasAvx2() {
+    static const bool has = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx2") != 0;
+    }();
+    return has;
+}
+#endif
+
+Painted paintRun(std::uint32_t* row, int x, int end, std::uint32_t brush, std::uint32_t border) {
+#if defined(__x86_64__)
+    if (hasAvx2()) return paintRunAvx2(row, x, end, brush, border);
+#endif
+    return paintRunPortable(row, x, end, brush, border);
+}
 
 class BorderFill {
 public:
     BorderFill(Surface& surface, Colour border)
         : surface_(surface),
           brush_(surface.brushPixel()),
-          border_(toPixel(border) & 0x00FFFFFFu),
+          border_(toPixel(border) & kColourBits),
           filled_(surface.width(), surface.height()) {}
 
     Rect run(Point start) {
-        stack_.push_back(Pending{start.y, start.x, start.x});
+        stack_.push_back(Pending{start.y, start.x, start.x, -1});
         while (!stack_.empty()) {
             const Pending p = stack_.back();
             stack_.pop_back();
@@ -93,52 +205,16 @@ public:
     }
 
 private:
-    bool isBorder(std::uint32_t pixel) const { return (pixel & 0x00FFFFFFu) == border_; }
+    bool isBorder(std::uint32_t pixel) const { return (pixel & kColourBits) == border_; }
 
     bool fillable(int x, int y) const { return !filled_.test(x, y) && !isBorder(surface_.row(y)[x]); }
-
-    // The first pixel of [x, end) in `row` that has the border colour, or end.
-    // Most of a large fill's time goes here, so blocks of pixels are compared
-    // four at a time without an early exit.
-    int nextBorder(const std::uint32_t* row, int x, int end) const {
-        typedef std::uint32_t Pixels4 __attribute__((vector_size(16)));
-        constexpr int kBlock = 16;
-        const Pixels4 mask = {0x00FFFFFFu, 0x00FFFFFFu, 0x00FFFFFFu, 0x00FFFFFFu};
-        const Pixels4 border = {border_, border_, border_, border_};
-        for (; x + kBlock <= end; x += kBlock) {
-            Pixels4 hits = {0, 0, 0, 0};
-            for (int i = 0; i < kBlock; i += 4) {
-                Pixels4 p;
-                std::memcpy(&p, row + x + i, sizeof p);
-                hits |= (Pixels4)((p & mask) == border);
-            }
-            if ((hits[0] | hits[1] | hits[2] | hits[3]) != 0) break;
-        }
-        while (x < end && !isBorder(row[x])) ++x;
-        return x;
-    }
-
-    void fillRun(std::uint32_t* run, int count) const {
-        fillLongRun(run, static_cast<std::size_t>(count), brush_);
-    }
-
-    // The end of the fillable run that starts at x: the first pixel after it.
-    int runEnd(int x, int y) const {
-        const int width = surface_.width();
-        const std::uint32_t* row = surface_.row(y);
-        while (x < width) {
-            const int stop = filled_.nextFilled(x, y, std::min(width, (x | 63) + 1));
-            const int border = nextBorder(row, x, stop);
-            if (border < stop || stop < ((x | 63) + 1)) return border;
-            x = stop;
-        }
-        return width;
-    }
 
     // Fills every run that has a pixel in [p.from, p.to]. Only a run through
     // p.from can reach left of the stretch: any other starts right after a
     // pixel that cannot be filled.
     void scan(const Pending& p) {
+        const int width = surface_.width();
+        std::uint32_t* row = surface_.row(p.y);
         int x = p.from;
         while (x <= p.to) {
             if (filled_.wholeWordFilled(x, p.y)) {
@@ -152,14 +228,31 @@ private:
             int left = x;
             if (x == p.from)
                 while (left > 0 && fillable(left - 1, p.y)) --left;
-            const int right = runEnd(x + 1, p.y) - 1;
-            fillRun(surface_.row(p.y) + left, right - left + 1);
-            changed_.unite(Rect{left, p.y, right + 1, p.y + 1});
+            // A filled pixel ends the run as the border does.
+            const int stop = filled_.nextFilled(x, p.y, width);
+            const Painted leftPart = paintPixels(row, left, x, brush_, border_, false);
+            const Painted rightPart = paintRun(row, x, stop, brush_, border_);
+            const int right = rightPart.end - 1;
+            if (leftPart.changed || rightPart.changed) changed_.unite(Rect{left, p.y, right + 1, p.y + 1});
             filled_.set(p.y, left, right);
-            if (p.y > 0) stack_.push_back(Pending{p.y - 1, left, right});
-            if (p.y + 1 < surface_.height()) stack_.push_back(Pending{p.y + 1, left, right});
+            if (p.y > 0) pushNeighbour(p, p.y - 1, left, right);
+            if (p.y + 1 < surface_.height()) pushNeighbour(p, p.y + 1, left, right);
             x = right + 2;
         }
+    }
+
+    // Queues the stretch [left, right] of row y, found from the run
+    // [left, right] of row p.y. In the row the stretch p came from, the
+    // pixels of [p.from, p.to] are already filled: only the parts of the
+    // run that reach beyond them need a look. Without this, a large fill
+    // would walk every row a second time.
+    void pushNeighbour(const Pending& p, int y, int left, int right) {
+        if (y != p.parent) {
+            stack_.push_back(Pending{y, left, right, p.y});
+            return;
+        }
+        if (left < p.from) stack_.push_back(Pending{y, left, p.from - 1, p.y});
+        if (right > p.to) stack_.push_back(Pending{y, p.to + 1, right, p.y});
     }
 
     Surface& surface_;
