@@ -1,6 +1,10 @@
 #include "forms/speed_button.h"
 
 #include <QButtonGroup>
+#include <QFontMetricsF>
+#include <QStyleOptionToolButton>
+#include <QStylePainter>
+#include <cmath>
 
 namespace forms {
 
@@ -22,16 +26,57 @@ QButtonGroup* radioGroup(QWidget* parent, int index) {
 SpeedButton::SpeedButton(QWidget* parent, int groupIndex) : QToolButton(parent), groupIndex_(groupIndex) {
     setFocusPolicy(Qt::NoFocus);
     setToolButtonStyle(Qt::ToolButtonTextOnly);
-    // Captions of three characters must fit a 33-pixel button.
-    QFont small = font();
-    small.setPixelSize(10);
-    setFont(small);
     setAttribute(Qt::WA_NoMousePropagation);
     if (groupIndex != 0) {
         setCheckable(true);
         radioGroup(parent, groupIndex)->addButton(this);
     }
     connect(this, &QToolButton::clicked, this, [this] { OnClick.fire(this); });
+}
+
+namespace {
+
+// The bevel's width, and the gap kept between it and the caption.
+constexpr int kBevel = 1;
+constexpr int kGap = 1;
+
+}  // namespace
+
+QFont SpeedButton::captionFont() const {
+    QFont captionFont = font();
+    const QString caption = text();
+    const int room = width() - 2 * (kBevel + kGap);
+    const qreal advance = QFontMetricsF(captionFont).horizontalAdvance(caption);
+    // Three CJK characters at the window's size are exactly as wide as the
+    // button; their side bearings are what may give way, not their size.
+    if (caption.size() > 1 && advance > room)
+        captionFont.setLetterSpacing(QFont::AbsoluteSpacing, std::floor((room - advance) / (caption.size() - 1)));
+    return captionFont;
+}
+
+// The style would draw the caption inside its own margins, which leave a
+// three-character caption too little room; the bevel is the style's, the
+// caption is placed here, centred on whole pixels.
+void SpeedButton::paintEvent(QPaintEvent*) {
+    QStylePainter painter(this);
+    QStyleOptionToolButton option;
+    initStyleOption(&option);
+    option.text.clear();
+    painter.drawComplexControl(QStyle::CC_ToolButton, option);
+
+    const QString caption = text();
+    if (caption.isEmpty())
+        return;
+    const QFont shown = captionFont();
+    const QFontMetricsF metrics(shown);
+    // Letter spacing follows every character, the last one too, where it
+    // moves no ink.
+    const qreal inked = metrics.horizontalAdvance(caption) - shown.letterSpacing();
+    const int x = static_cast<int>(std::lround((width() - inked) / 2));
+    const int baseline = static_cast<int>(std::lround((height() - metrics.height()) / 2 + metrics.ascent()));
+    painter.setFont(shown);
+    painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
+    painter.drawText(QPoint(x, baseline), caption);
 }
 
 }  // namespace forms
