@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLibraryInfo>
 #include <QMessageBox>
+#include <QMimeDatabase>
 #include <QPainter>
 #include <QPrinter>
 #include <QRadioButton>
@@ -71,10 +72,10 @@ QRect differenceBox(const QImage& a, const QImage& b) {
     return box;
 }
 
-// The ink of `text` in `font`, drawn with nothing in its way.
-QRect inkOf(const QString& text, const QFont& font) {
+// The ink of `text` in `font` on `background`, drawn with nothing in its way.
+QRect inkOf(const QString& text, const QFont& font, QRgb background) {
     QImage blank(200, 60, QImage::Format_RGB32);
-    blank.fill(Qt::white);
+    blank.fill(background);
     QImage drawn = blank;
     QPainter painter(&drawn);
     painter.setFont(font);
@@ -148,6 +149,8 @@ TEST_F(DesktopTest, FileAndColourDialogsReadChinese) {
         EXPECT_EQ(textOf(d->findChild<QDialogButtonBox*>("buttonBox")->button(c.accept)), c.acceptText);
         EXPECT_EQ(textOf(d->findChild<QDialogButtonBox*>("buttonBox")->button(QDialogButtonBox::Cancel)), "取消");
     }
+    // The file types' names are the locale's, whatever the user's.
+    EXPECT_EQ(QMimeDatabase().mimeTypeForName("inode/directory").comment(), "資料夾");
     QString colourTitle;
     whenModalAppears([&](QWidget* modal) {
         colourTitle = modal->windowTitle();
@@ -202,11 +205,11 @@ TEST_F(DesktopTest, ToolButtonCaptionsShowWhole) {
         SCOPED_TRACE(caption.toStdString());
         ASSERT_EQ(b->size(), QSize(33, 33));
         EXPECT_EQ(QFontInfo(b->captionFont()).pixelSize(), windowFontSize);
-        const QRect whole = inkOf(caption, b->captionFont());
         const QImage shown = b->grab().toImage();
         b->setText(QString());
         const QImage bare = b->grab().toImage();
         b->setText(caption);
+        const QRect whole = inkOf(caption, b->captionFont(), bare.pixel(16, 16));
         const QRect ink = differenceBox(shown, bare);
         EXPECT_TRUE(QRect(2, 2, 29, 29).contains(ink)) << "caption at " << ink.x() << ',' << ink.y() << ' '
                                                        << ink.width() << 'x' << ink.height();

@@ -1,6 +1,7 @@
 // dialog_screenshot OUT.png: starts the program on a private X server in a
-// folder of a few pictures, opens 檔案 > 開啟舊檔 and saves the file dialog
-// alone, for the README: Qt's own dialog speaking the program's language.
+// folder of a few pictures, opens the open-picture dialog through 編輯 >
+// 貼上來源 and saves the dialog alone, for the README: Qt's own dialog
+// speaking the program's language.
 #include <QCoreApplication>
 #include <QDir>
 #include <QImage>
@@ -17,7 +18,7 @@ bool makePictures(const QString& folder) {
     const struct {
         const char* name;
         QColor colour;
-    } pictures[] = {{"房子.bmp", QColor(210, 58, 46)}, {"太陽.bmp", QColor(240, 190, 40)}, {"草地.bmp", QColor(60, 150, 70)}};
+    } pictures[] = {{"房子.bmp", QColor(0xD2, 0x3A, 0x2E)}, {"太陽.bmp", QColor(240, 190, 40)}, {"草地.bmp", QColor(60, 150, 70)}};
     for (const auto& p : pictures) {
         QImage image(64, 48, QImage::Format_RGB32);
         image.fill(Qt::white);
@@ -45,21 +46,27 @@ int main(int argc, char** argv) {
     }
     e2e::XSession session;
     ok = session.start(QStringLiteral(HUABU_PROGRAM), folder);
-    // The menu bar lies above the client area; 檔案 is its first menu. The
-    // popup opens with no item active: the second item is 開啟舊檔.
+    // The menu bar lies above the client area; 檔案 is its first menu and
+    // 編輯 the next. A menu opens with no item active, and Up from there
+    // reaches the last item, 貼上來源.
     const QRect main = session.window();
     const int menuBarHeight = main.height() - 538;
     ok = ok && session.click(main.topLeft() + QPoint(20, menuBarHeight / 2));
     ok = ok && session.waitForSecondWindow();
-    ok = ok && session.keys({QStringLiteral("Down"), QStringLiteral("Down"), QStringLiteral("Return")});
+    ok = ok && session.keys({QStringLiteral("Right"), QStringLiteral("Up"), QStringLiteral("Return")});
     QRect dialog;
     ok = ok && session.waitForDialog(QSize(300, 200), dialog);
-    // Painted once no pixel of its title-less frame is the black of the root.
+    // The list is sorted by name, 太陽 then 房子 then 草地; picking 房子
+    // fills the name field and shows its red square in the preview.
+    ok = ok && session.click(dialog.topLeft() + QPoint(140, 89));
     QImage shot;
     ok = ok && session.waitForScreen(
                    [&](const QImage& s) {
-                       return s.valid(dialog.bottomRight()) && (s.pixel(dialog.center()) & 0xFFFFFFu) != 0 &&
-                              (s.pixel(dialog.bottomRight() - QPoint(2, 2)) & 0xFFFFFFu) != 0;
+                       for (int y = dialog.top(); y <= dialog.bottom(); y += 2)
+                           for (int x = dialog.center().x(); x <= dialog.right(); x += 2)
+                               if (s.valid(x, y) && (s.pixel(x, y) & 0xFFFFFFu) == 0xD23A2Eu)
+                                   return true;
+                       return false;
                    },
                    QString(), shot);
     ok = ok && session.saveArea(QString::fromLocal8Bit(argv[1]), dialog);

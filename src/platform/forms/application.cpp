@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFont>
 #include <QLibraryInfo>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPointer>
 #include <QSessionManager>
@@ -75,7 +76,10 @@ Application::Application() : forms_(std::make_unique<Forms>()) {
     if (!QApplication::instance())
         qt_ = std::make_unique<QApplication>(qtArgc, qtArgv);
     QApplication::setQuitOnLastWindowClosed(false);
-    // Before any window exists, so that every text Qt sets up is translated.
+    // Before any window exists, so that every text Qt sets up is translated;
+    // the locale too, from which the file dialogs take the names of file
+    // types and the form of sizes and dates.
+    QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::TraditionalHanScript, QLocale::Taiwan));
     qtTranslations_ = installQtTranslations();
     useProgramFont();
     qApp->installEventFilter(&forms_->shutdown);

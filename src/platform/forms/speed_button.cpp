@@ -47,10 +47,11 @@ QFont SpeedButton::captionFont() const {
     const QString caption = text();
     const int room = width() - 2 * (kBevel + kGap);
     const qreal advance = QFontMetricsF(captionFont).horizontalAdvance(caption);
-    // Three CJK characters at the window's size are exactly as wide as the
-    // button; their side bearings are what may give way, not their size.
-    if (caption.size() > 1 && advance > room)
-        captionFont.setLetterSpacing(QFont::AbsoluteSpacing, std::floor((room - advance) / (caption.size() - 1)));
+    // Three CJK characters at the window's size are as wide as the button and
+    // their ink fills their cells, so closer spacing would run them into each
+    // other; narrower characters of the same height keep them apart.
+    if (advance > room)
+        captionFont.setStretch(static_cast<int>(std::floor(100 * room / advance)));
     return captionFont;
 }
 
@@ -69,10 +70,7 @@ void SpeedButton::paintEvent(QPaintEvent*) {
         return;
     const QFont shown = captionFont();
     const QFontMetricsF metrics(shown);
-    // Letter spacing follows every character, the last one too, where it
-    // moves no ink.
-    const qreal inked = metrics.horizontalAdvance(caption) - shown.letterSpacing();
-    const int x = static_cast<int>(std::lround((width() - inked) / 2));
+    const int x = static_cast<int>(std::lround((width() - metrics.horizontalAdvance(caption)) / 2));
     const int baseline = static_cast<int>(std::lround((height() - metrics.height()) / 2 + metrics.ascent()));
     painter.setFont(shown);
     painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));

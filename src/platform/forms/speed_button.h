@@ -17,9 +17,9 @@ public:
     int groupIndex() const { return groupIndex_; }
     bool down() const { return isChecked(); }
 
-    // The font the caption is drawn in: the window's, its characters set
-    // closer when that is what it takes to keep the caption clear of the
-    // bevel.
+    // The font the caption is drawn in: the window's, its characters made
+    // narrower (not smaller) when that is what it takes to keep the caption
+    // clear of the bevel.
     QFont captionFont() const;
 
     NotifyEvent OnClick;
