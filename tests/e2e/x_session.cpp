@@ -92,7 +92,7 @@ bool XSession::startServer() {
     return true;
 }
 
-bool XSession::start(const QString& program) {
+bool XSession::start(const QString& program, const QString& workingDirectory) {
     if (!startServer())
         return false;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -103,6 +103,7 @@ bool XSession::start(const QString& program) {
     env.remove(QStringLiteral("QT_SCREEN_SCALE_FACTORS"));
     program_.setProcessEnvironment(env);
     program_.setProcessChannelMode(QProcess::ForwardedChannels);
+    program_.setWorkingDirectory(workingDirectory);
     program_.start(program, {});
     if (!program_.waitForStarted(kTimeoutMs))
         return fail(QStringLiteral("cannot start %1: %2").arg(program, program_.errorString()));
@@ -127,7 +128,15 @@ bool XSession::findWindow() {
                                          QStringLiteral("^未命名檔案$")},
              &id))
         return fail(QStringLiteral("the main window did not appear: ") + error_);
-    id = id.section(QLatin1Char('\n'), 0, 0).trimmed();
+    windowId_ = id.section(QLatin1Char('\n'), 0, 0).trimmed();
+    if (!geometryOf(windowId_, window_))
+        return false;
+    if (window_.x() < 0 || window_.y() < 0 || window_.width() <= kToolBoxWidth || window_.height() <= kClientHeight)
+        return fail(QStringLiteral("unexpected main window geometry: %1").arg(geometryArgument(window_)));
+    return true;
+}
+
+bool XSession::geometryOf(const QString& id, QRect& geometry) {
     QString shell;
     if (!run(QStringLiteral("xdotool"), {QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), id}, &shell))
         return false;
@@ -137,9 +146,7 @@ bool XSession::findWindow() {
         for (int i = 0; i < 4; ++i)
             if (line.startsWith(QLatin1String(keys[i])))
                 values[i] = line.mid(static_cast<int>(std::strlen(keys[i]))).toInt();
-    window_ = QRect(values[0], values[1], values[2], values[3]);
-    if (values[0] < 0 || values[1] < 0 || values[2] <= kToolBoxWidth || values[3] <= kClientHeight)
-        return fail(QStringLiteral("unexpected main window geometry: ") + shell.simplified());
+    geometry = QRect(values[0], values[1], values[2], values[3]);
     return true;
 }
 
@@ -253,6 +260,32 @@ bool XSession::waitForSecondWindow() {
             return fail(QStringLiteral("no second window of the program appeared"));
         QThread::msleep(kPollMs);
     }
+}
+
+bool XSession::waitForDialog(QSize minimum, QRect& geometry) {
+    const QDeadlineTimer deadline(kTimeoutMs);
+    const QStringList args{QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
+                           QString::number(program_.processId())};
+    for (;;) {
+        QString ids;
+        // A search that finds nothing fails; that is only a reason to look again.
+        const bool found = run(QStringLiteral("xdotool"), args, &ids);
+        error_.clear();
+        for (const QString& line : found ? ids.split(QLatin1Char('\n')) : QStringList()) {
+            const QString id = line.trimmed();
+            if (id.isEmpty() || id == windowId_ || !geometryOf(id, geometry))
+                continue;
+            if (geometry.width() >= minimum.width() && geometry.height() >= minimum.height())
+                return true;
+        }
+        if (deadline.hasExpired())
+            return fail(QStringLiteral("no dialog of the program appeared"));
+        QThread::msleep(kPollMs);
+    }
+}
+
+bool XSession::saveArea(const QString& path, const QRect& area) {
+    return run(QStringLiteral(HUABU_SCREENSHOT_TOOL), {path, geometryArgument(area)});
 }
 
 bool XSession::waitForExit(int& exitCode) {

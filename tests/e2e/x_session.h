@@ -29,9 +29,9 @@ public:
     XSession(const XSession&) = delete;
     XSession& operator=(const XSession&) = delete;
 
-    // Starts the server and the program, and waits until the main window is
-    // mapped and painted.
-    bool start(const QString& program);
+    // Starts the server and the program (in `workingDirectory`, or in ours),
+    // and waits until the main window is mapped and painted.
+    bool start(const QString& program, const QString& workingDirectory = QString());
     const QString& error() const { return error_; }
 
     // The main window and its canvas (the picture control), on the screen.
@@ -58,16 +58,23 @@ public:
     // Waits until the program has more than one window mapped (a menu or
     // dialog has opened).
     bool waitForSecondWindow();
+    // Waits until the program has a window other than the main one at least
+    // `minimum` in size mapped (a dialog, not a menu), and gives its place.
+    bool waitForDialog(QSize minimum, QRect& geometry);
+    // Saves an area of the screen as a PNG file.
+    bool saveArea(const QString& path, const QRect& area);
     // Waits for the program to end; its exit code, or -1 after a crash.
     bool waitForExit(int& exitCode);
 
 private:
     bool startServer();
     bool findWindow();
+    bool geometryOf(const QString& id, QRect& geometry);
     bool run(const QString& tool, const QStringList& args, QString* output = nullptr);
     bool fail(const QString& why);
 
     QString display_;
+    QString windowId_;
     QRect window_;
     QString error_;
     QProcess server_;

@@ -2,10 +2,13 @@
 
 #include <QApplication>
 #include <QFont>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPointer>
 #include <QSessionManager>
 #include <QSettings>
+#include <QTranslator>
 #include <QWidget>
 #include <exception>
 #include <vector>
@@ -78,11 +81,25 @@ void useProgramFont() {
     QApplication::setFont(font);
 }
 
+std::unique_ptr<QTranslator> installQtTranslations(const QString& folder) {
+    auto translator = std::make_unique<QTranslator>();
+    const QString from = folder.isEmpty() ? QLibraryInfo::path(QLibraryInfo::TranslationsPath) : folder;
+    // By its file name, not by the locale: the program speaks one language.
+    if (!translator->load(QStringLiteral("qtbase_zh_TW"), from) || !QCoreApplication::installTranslator(translator.get()))
+        return nullptr;
+    return translator;
+}
+
 Application::Application() : forms_(std::make_unique<Forms>()) {
     keepQtSettingsAway();
     if (!QApplication::instance())
         qt_ = std::make_unique<GuardedApplication>(qtArgc, qtArgv);
     QApplication::setQuitOnLastWindowClosed(false);
+    // Before any window exists, so that every text Qt sets up is translated;
+    // the locale too, from which the file dialogs take the names of file
+    // types and the form of sizes and dates.
+    QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::TraditionalHanScript, QLocale::Taiwan));
+    qtTranslations_ = installQtTranslations();
     useProgramFont();
     qApp->installEventFilter(&forms_->shutdown);
     // Asked before the session ends: a refused close query refuses the end.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QTranslator>
 #include <functional>
 #include <memory>
 #include <string>
@@ -60,6 +61,7 @@ private:
 
     struct Forms;
     std::unique_ptr<QApplication> qt_;
+    std::unique_ptr<QTranslator> qtTranslations_;
     std::unique_ptr<Forms> forms_;
 };
 
@@ -70,5 +72,12 @@ void keepQtSettingsAway();
 
 // The program's font: a CJK sans serif close to the 8-point description font.
 void useProgramFont();
+
+// Qt's own Traditional Chinese catalogue (qtbase_zh_TW) from `folder`, Qt's
+// translations folder unless given, installed for the application so that
+// Qt's dialogs and standard buttons speak the program's language whatever the
+// user's locale. Null, silently, when the catalogue cannot be loaded: Qt
+// then stays in English. The translator is removed when destroyed.
+std::unique_ptr<QTranslator> installQtTranslations(const QString& folder = {});
 
 }  // namespace forms

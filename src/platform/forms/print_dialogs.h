@@ -9,18 +9,23 @@ class QWidget;
 
 namespace forms {
 
-// The printer set-up dialog: page and printer settings, kept by the
-// platform's printer support; nothing of the program reads them.
+// The printer set-up dialog: the printer, its paper size and the page's
+// orientation. The choice is kept in a printer object for the session; nothing
+// of the program reads it, and nothing is written to settings.
 class PrinterSetupDialog : public QObject {
 public:
     PrinterSetupDialog(QWidget* owner, const QString& name);
     ~PrinterSetupDialog() override;
-    // Shows the dialog modally; true when confirmed.
+    // Shows the dialog modally; true when confirmed, and only then is the
+    // choice kept.
     bool execute();
+
+    // The session's printer, made on the first execute(); null before.
+    const QPrinter* printer() const { return printer_.get(); }
 
 private:
     QWidget* owner_;
-    std::unique_ptr<QPrinter> printer_;  // keeps what was chosen for the session
+    std::unique_ptr<QPrinter> printer_;
 };
 
 // The print dialog.

@@ -17,7 +17,15 @@ public:
     int groupIndex() const { return groupIndex_; }
     bool down() const { return isChecked(); }
 
+    // The font the caption is drawn in: the window's, its characters made
+    // narrower (not smaller) when that is what it takes to keep the caption
+    // clear of the bevel.
+    QFont captionFont() const;
+
     NotifyEvent OnClick;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     int groupIndex_;

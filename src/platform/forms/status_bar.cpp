@@ -82,19 +82,24 @@ QRect StatusBar::panelRect(int index) const {
     int left = 0;
     for (int i = 0; i < index; ++i)
         left += panels_[static_cast<std::size_t>(i)].width;
-    return QRect(left, 2, panels_[static_cast<std::size_t>(index)].width - 2, height() - 2);
+    // Two pixels clear of the bar's top and bottom: the bottom edge is not the
+    // window's last row, where it would merge with the window's border.
+    return QRect(left, 2, panels_[static_cast<std::size_t>(index)].width - 2, height() - 4);
 }
 
 void StatusBar::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     for (int i = 0; i < panelCount(); ++i) {
         const QRect r = panelRect(i);
-        painter.setPen(palette().color(QPalette::Dark));
-        painter.drawLine(r.topLeft(), r.topRight());
-        painter.drawLine(r.topLeft(), r.bottomLeft());
-        painter.setPen(palette().color(QPalette::Light));
-        painter.drawLine(r.bottomLeft(), r.bottomRight());
-        painter.drawLine(r.topRight(), r.bottomRight());
+        // The style's sunken frame: a bevel drawn in the palette's light
+        // colour would vanish into a light button face.
+        QStyleOptionFrame frame;
+        frame.initFrom(this);
+        frame.rect = r;
+        frame.state |= QStyle::State_Sunken;
+        frame.lineWidth = 1;
+        frame.frameShape = QFrame::Panel;
+        style()->drawPrimitive(QStyle::PE_Frame, &frame, &painter, this);
         painter.setPen(palette().color(QPalette::WindowText));
         painter.drawText(r.adjusted(3, 0, -2, 0), Qt::AlignVCenter | Qt::AlignLeft, panels_[static_cast<std::size_t>(i)].text);
     }
