@@ -5,6 +5,7 @@ TForm1* Form1 = nullptr;
 TForm1::TForm1() {
     createControls();
     canvasControls_.reset(new tools::CanvasControls{*Image, *VImage, *mEcopyto, *SBar, *PenWidthBox, *PenWidth});
+    documentControls_.reset(new document::DocumentControls{*this, *Image, *OPDialog, *SPDialog, *mFsave});
 
     setDoubleBuffered(true);
     mVtool->setChecked(true);

@@ -16,6 +16,7 @@
 #include "forms/status_bar.h"
 #include "forms/track_bar.h"
 #include "app/tool_kind.h"
+#include "document/file_commands.h"
 #include "document/picture_commands.h"
 #include "tools/canvas_controls.h"
 #include "tools/pointer_handlers.h"
@@ -92,6 +93,11 @@ public:
     // Colours and fills (colour/).
 
     // The document and its files (document/).
+    void mFnewClick(Sender) { document::newDocument(documentControls()); }
+    void mFopenClick(Sender) { document::openDocument(documentControls()); }
+    void mFsaveClick(Sender) { document::saveDocument(documentControls()); }
+    void mFsaveasClick(Sender) { document::saveDocumentAs(documentControls()); }
+    void FormCloseQuery(Sender, bool& CanClose) { document::closeQuery(documentControls(), CanClose); }
     void mEcopytoClick(Sender) { document::copyPictureTo(*SPDialog, *Image); }
     void mEpastefromClick(Sender) { document::pastePictureFrom(*OPDialog, *Image); }
     void mFprintsetupClick(Sender) { document::setUpPrinter(*PSDialog); }
@@ -117,6 +123,8 @@ private:
 
     tools::CanvasControls& canvas() { return *canvasControls_; }
     std::unique_ptr<tools::CanvasControls> canvasControls_;
+    document::DocumentControls& documentControls() { return *documentControls_; }
+    std::unique_ptr<document::DocumentControls> documentControls_;
 };
 
 extern TForm1* Form1;
