@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
 #include <QThread>
 
 #include <signal.h>
@@ -92,9 +93,10 @@ bool XSession::startServer() {
     return true;
 }
 
-bool XSession::start(const QString& program) {
+bool XSession::start(const QString& program, const QString& workingDirectory) {
     if (!startServer())
         return false;
+    program_.setWorkingDirectory(workingDirectory);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("DISPLAY"), display_);
     env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("disabled:"));
@@ -128,6 +130,7 @@ bool XSession::findWindow() {
              &id))
         return fail(QStringLiteral("the main window did not appear: ") + error_);
     id = id.section(QLatin1Char('\n'), 0, 0).trimmed();
+    windowId_ = id;
     QString shell;
     if (!run(QStringLiteral("xdotool"), {QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), id}, &shell))
         return false;
@@ -252,6 +255,71 @@ bool XSession::waitForSecondWindow() {
         if (deadline.hasExpired())
             return fail(QStringLiteral("no second window of the program appeared"));
         QThread::msleep(kPollMs);
+    }
+}
+
+bool XSession::type(const QString& text) {
+    return run(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("60"), text});
+}
+
+bool XSession::requestClose() {
+    if (!sendCloseRequest(display_, windowId_.toULong()))
+        return fail(QStringLiteral("cannot send the close request to ") + display_);
+    return true;
+}
+
+bool XSession::windowShown(const QString& name, bool& shown) {
+    QString ids;
+    // A search that finds nothing fails; that only means no such window.
+    shown = run(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                            QStringLiteral("--pid"), QString::number(program_.processId()),
+                                            QStringLiteral("--name"), QRegularExpression::escape(name)},
+                &ids);
+    error_.clear();
+    if (!shown)
+        return true;
+    // The name is matched as a pattern anywhere in the title: check it whole.
+    shown = false;
+    for (const QString& id : ids.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        QString title;
+        if (run(QStringLiteral("xdotool"), {QStringLiteral("getwindowname"), id.trimmed()}, &title) &&
+            title.trimmed() == name)
+            shown = true;
+        error_.clear();
+    }
+    return true;
+}
+
+bool XSession::waitForWindow(const QString& name) {
+    const QDeadlineTimer deadline(kTimeoutMs);
+    for (bool shown = false;; QThread::msleep(kPollMs)) {
+        if (windowShown(name, shown) && shown)
+            return true;
+        if (deadline.hasExpired())
+            return fail(QStringLiteral("no window named %1 appeared").arg(name));
+    }
+}
+
+bool XSession::waitForNoWindow(const QString& name) {
+    const QDeadlineTimer deadline(kTimeoutMs);
+    for (bool shown = true;; QThread::msleep(kPollMs)) {
+        if (windowShown(name, shown) && !shown)
+            return true;
+        if (deadline.hasExpired())
+            return fail(QStringLiteral("the window named %1 stayed").arg(name));
+    }
+}
+
+bool XSession::waitForTitle(const QString& title) {
+    const QDeadlineTimer deadline(kTimeoutMs);
+    QString shown;
+    for (;; QThread::msleep(kPollMs)) {
+        if (!run(QStringLiteral("xdotool"), {QStringLiteral("getwindowname"), windowId_}, &shown))
+            return false;
+        if (shown.trimmed() == title)
+            return true;
+        if (deadline.hasExpired())
+            return fail(QStringLiteral("the title stayed %1, not %2").arg(shown.trimmed(), title));
     }
 }
 

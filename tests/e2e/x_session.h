@@ -29,9 +29,9 @@ public:
     XSession(const XSession&) = delete;
     XSession& operator=(const XSession&) = delete;
 
-    // Starts the server and the program, and waits until the main window is
-    // mapped and painted.
-    bool start(const QString& program);
+    // Starts the server and the program (in `workingDirectory` when one is
+    // given), and waits until the main window is mapped and painted.
+    bool start(const QString& program, const QString& workingDirectory = QString());
     const QString& error() const { return error_; }
 
     // The main window and its canvas (the picture control), on the screen.
@@ -49,6 +49,10 @@ public:
     bool movePointerAway();
     bool click(QPoint screenPoint);
     bool keys(const QStringList& keys);
+    // Types text as key strokes into the window that has the focus.
+    bool type(const QString& text);
+    // Asks the main window to close as a window manager does (WM_DELETE_WINDOW).
+    bool requestClose();
 
     // Takes screenshots until `ready` accepts one or the timeout passes; the
     // last one taken is kept in `shot` and saved as `artefact`.
@@ -58,16 +62,25 @@ public:
     // Waits until the program has more than one window mapped (a menu or
     // dialog has opened).
     bool waitForSecondWindow();
+    // Waits until a window of the program named exactly `name` is shown, or
+    // until none is.
+    bool waitForWindow(const QString& name);
+    bool waitForNoWindow(const QString& name);
+    // Waits until the main window's title is `title`.
+    bool waitForTitle(const QString& title);
     // Waits for the program to end; its exit code, or -1 after a crash.
     bool waitForExit(int& exitCode);
+    bool running() const { return program_.state() == QProcess::Running; }
 
 private:
     bool startServer();
     bool findWindow();
     bool run(const QString& tool, const QStringList& args, QString* output = nullptr);
     bool fail(const QString& why);
+    bool windowShown(const QString& name, bool& shown);
 
     QString display_;
+    QString windowId_;
     QRect window_;
     QString error_;
     QProcess server_;
@@ -82,5 +95,9 @@ std::vector<QPoint> pixelsAlong(QPoint from, QPoint to);
 bool colourNear(const QImage& shot, QPoint p, QRgb colour);
 // True when every pixel of `area` lies in `shot` and is `colour`.
 bool allPixels(const QImage& shot, const QRect& area, QRgb colour);
+
+// Sends WM_DELETE_WINDOW to `window` on `display`, as a window manager does
+// when the user closes a window; false when the display cannot be reached.
+bool sendCloseRequest(const QString& display, unsigned long window);
 
 }  // namespace e2e
