@@ -11,7 +11,6 @@
 #include <cerrno>
 #include <climits>
 #include <new>
-#include <vector>
 
 namespace pictures {
 
@@ -166,11 +165,9 @@ bool writeAllAt(int fd, const std::uint8_t* bytes, std::size_t size, off_t offse
 
 // The old contents, kept so that a write that fails part way can put them
 // back. Empty when the file cannot be read (a write-only file).
-std::vector<std::uint8_t> oldContents(const std::string& target) {
+FileBytes oldContents(const std::string& target) {
     auto old = readWholeFile(target);
-    if (!old) return {};
-    const std::uint8_t* data = old.value().data.get();
-    return std::vector<std::uint8_t>(data, data + old.value().size);
+    return old ? old.take() : FileBytes{};
 }
 
 // Writes over the file where it is. The new length is counted first and the
@@ -189,13 +186,13 @@ bool writeInPlace(const std::string& target, bool create, const Producer& produc
     if (fd.get() < 0) return false;
     struct stat before;
     if (::fstat(fd.get(), &before) != 0 || !S_ISREG(before.st_mode)) return false;
-    const std::vector<std::uint8_t> old = create ? std::vector<std::uint8_t>{} : oldContents(target);
+    const FileBytes old = create ? FileBytes{} : oldContents(target);
     const off_t oldLength = before.st_size;
     auto giveUp = [&] {
         if (create) {
             ::unlink(target.c_str());
-        } else if (old.size() == static_cast<std::size_t>(oldLength)) {
-            writeAllAt(fd.get(), old.data(), old.size(), 0);
+        } else if (old.size == static_cast<std::size_t>(oldLength)) {
+            writeAllAt(fd.get(), old.data.get(), old.size, 0);
             ::ftruncate(fd.get(), oldLength);
             ::fsync(fd.get());
         }
