@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <deque>
 
+#include "forms/application.h"
 #include "main_window_fixture.h"
 #include "modal.h"
 #include "pictures/picture_file.h"
@@ -348,7 +349,7 @@ TEST_F(DocumentTest, AfterOpenSaveAsksUntilTheNextPress) {
 
 // A failed save changes neither caption nor flags, and a failed save for the
 // answer Yes stops the command that asked: New keeps its caption, Open shows
-// no dialog, the window stays open.
+// no dialog, the window stays open. A failed Open keeps the picture too.
 TEST_F(DocumentTest, FailedSavesChangeNothingAndStopTheCommandThatAsked) {
     const QString missing = path("no/such/folder.bmp");
     struct Case {
@@ -363,7 +364,13 @@ TEST_F(DocumentTest, FailedSavesChangeNothingAndStopTheCommandThatAsked) {
         {Command::New, {kYes}, {"question", cannot}},
         {Command::Open, {kYes}, {"question", cannot}},
         {Command::Close, {kYes}, {"question", cannot}},
+        {Command::Open, {kNo, confirm("broken.bmp")}, {"question", "OPDialog", "error: Bitmap image is not valid"}},
     };
+    {
+        QFile broken(path("broken.bmp"));
+        ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+        broken.write("not a picture at all, only some text");
+    }
     for (const Case& c : cases) {
         SCOPED_TRACE(int(c.command));
         Unit1::initialization();
@@ -376,13 +383,44 @@ TEST_F(DocumentTest, FailedSavesChangeNothingAndStopTheCommandThatAsked) {
         ASSERT_TRUE(QFile::remove(path("doc.bmp")));
         ASSERT_TRUE(QDir(folder.path()).mkdir("doc.bmp"));
         closed = false;
+        const auto pictureBefore = snapshot();
 
         EXPECT_EQ(run(c.command, c.answers), c.shown);
+        EXPECT_EQ(snapshot(), pictureBefore);
         EXPECT_EQ(flags(), kChanged);
         EXPECT_EQ(form->windowTitle(), path("doc.bmp"));
         EXPECT_FALSE(closed);
         EXPECT_TRUE(form->isVisible());
         ASSERT_TRUE(QDir(folder.path()).rmdir("doc.bmp"));
+    }
+}
+
+// The desktop session's end asks the main window's close query: refused by
+// Cancel, and by a save for Yes whose dialog is cancelled (the document is
+// untitled); allowed by No.
+TEST_F(DocumentTest, TheSessionsEndAsksBeforeChangesAreLost) {
+    struct Case {
+        std::deque<Answer> answers;
+        QStringList shown;
+        bool mayEnd;
+    };
+    const Case cases[] = {
+        {{kCancel}, {"question"}, false},
+        {{kYes, kDismiss}, {"question", "SPDialog"}, false},
+        {{kNo}, {"question"}, true},
+    };
+    for (const Case& c : cases) {
+        Unit1::initialization();
+        forms::Application application;  // shares the test's Qt application
+        TForm1* main = application.createForm<TForm1>();
+        main->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(main));
+        Unit1::saved = false;  // as after a stroke at start-up
+        Unit1::askFileName = false;
+        Answers script(folder.path(), c.answers);
+        EXPECT_EQ(application.mayEndSession(), c.mayEnd);
+        EXPECT_EQ(script.shown, c.shown);
+        EXPECT_EQ(main->windowTitle(), "未命名檔案");
     }
 }
 
