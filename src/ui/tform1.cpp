@@ -7,6 +7,7 @@ TForm1::TForm1() {
     colourControls_.reset(new colour::ColourControls{*Image, *leftShape, *rightShape, *CDialog});
     canvasControls_.reset(
         new tools::CanvasControls{*Image, *VImage, *mEcopyto, *SBar, *PenWidthBox, *PenWidth, *colourControls_});
+    documentControls_.reset(new document::DocumentControls{*this, *Image, *OPDialog, *SPDialog, *mFsave});
 
     setDoubleBuffered(true);
     mVtool->setChecked(true);

@@ -16,6 +16,7 @@
 #include "forms/status_bar.h"
 #include "forms/track_bar.h"
 #include "app/tool_kind.h"
+#include "document/file_commands.h"
 #include "document/picture_commands.h"
 #include "colour/colour_controls.h"
 #include "colour/colour_dialog_command.h"
@@ -100,6 +101,11 @@ public:
     void Button2Click(Sender) { colour::fillTest(colours()); }
 
     // The document and its files (document/).
+    void mFnewClick(Sender) { document::newDocument(documentControls()); }
+    void mFopenClick(Sender) { document::openDocument(documentControls()); }
+    void mFsaveClick(Sender) { document::saveDocument(documentControls()); }
+    void mFsaveasClick(Sender) { document::saveDocumentAs(documentControls()); }
+    void FormCloseQuery(Sender, bool& CanClose) { document::closeQuery(documentControls(), CanClose); }
     void mEcopytoClick(Sender) { document::copyPictureTo(*SPDialog, *Image); }
     void mEpastefromClick(Sender) { document::pastePictureFrom(*OPDialog, *Image); }
     void mFprintsetupClick(Sender) { document::setUpPrinter(*PSDialog); }
@@ -127,6 +133,8 @@ private:
     std::unique_ptr<tools::CanvasControls> canvasControls_;
     colour::ColourControls& colours() { return *colourControls_; }
     std::unique_ptr<colour::ColourControls> colourControls_;
+    document::DocumentControls& documentControls() { return *documentControls_; }
+    std::unique_ptr<document::DocumentControls> documentControls_;
 };
 
 extern TForm1* Form1;

@@ -142,10 +142,10 @@ void TForm1::createMenus() {
     const auto check = MenuItemKind::Check;
 
     menu(nFile, "nFile", "檔案");
-    item(mFnew, "mFnew", "開新檔案");
-    item(mFopen, "mFopen", "開啟舊檔");
-    item(mFsave, "mFsave", "儲存檔案");
-    item(mFsaveas, "mFsaveas", "另存新檔");
+    item(mFnew, "mFnew", "開新檔案", &TForm1::mFnewClick);
+    item(mFopen, "mFopen", "開啟舊檔", &TForm1::mFopenClick);
+    item(mFsave, "mFsave", "儲存檔案", &TForm1::mFsaveClick);
+    item(mFsaveas, "mFsaveas", "另存新檔", &TForm1::mFsaveasClick);
     separator(N1, "N1");
     item(mFview, "mFview", "預覽列印");
     item(mFprintsetup, "mFprintsetup", "設定列印格式", &TForm1::mFprintsetupClick);
@@ -252,6 +252,7 @@ void TForm1::createDialogs() {
 }
 
 void TForm1::bindEvents() {
+    forms::bind(OnCloseQuery, this, &TForm1::FormCloseQuery);
     forms::bind(OnMouseMove(), this, &TForm1::FormMouseMove);
     forms::bind(Image->OnMouseDown, this, &TForm1::ImageMouseDown);
     forms::bind(Image->OnMouseMove, this, &TForm1::ImageMouseMove);

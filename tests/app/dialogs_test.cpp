@@ -3,7 +3,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QAbstractItemView>
+#include <QCompleter>
 #include <QLabel>
+#include <QLineEdit>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -79,6 +82,77 @@ TEST_F(MainWindowTest, SaveDialogAddsTheDefaultExtension) {
     });
     ASSERT_TRUE(form->SPDialog->execute());
     EXPECT_EQ(form->SPDialog->fileName(), QDir(dir.path()).filePath("picture.bmp"));
+}
+
+// Reopened on the name last confirmed, a picture dialog has that name
+// selected: what the user types replaces it.
+TEST_F(MainWindowTest, ReopenedPictureDialogsReplaceTheOldNameWithWhatIsTyped) {
+    QTemporaryDir dir;
+    for (const char* name : {"first.bmp", "second.bmp"}) {
+        QFile file(QDir(dir.path()).filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    for (forms::PictureDialog* dialog : {form->SPDialog, form->OPDialog}) {
+        SCOPED_TRACE(dialog->objectName().toStdString());
+        whenModalAppears([&](QWidget* modal) {
+            auto* d = static_cast<QFileDialog*>(modal);
+            d->setDirectory(dir.path());
+            typeName(d, QStringLiteral("first.bmp"));
+            static_cast<QDialog*>(d)->accept();
+        });
+        ASSERT_TRUE(dialog->execute());
+
+        QString selected;
+        whenModalAppears([&](QWidget* modal) {
+            auto* d = static_cast<QFileDialog*>(modal);
+            auto* edit = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            EXPECT_TRUE(QTest::qWaitForWindowActive(d));
+            QTest::qWait(100);  // the folder loads and Qt selects the name in its list
+            selected = edit->selectedText();
+            QTest::keyClicks(edit, QStringLiteral("second.bmp"));
+            static_cast<QDialog*>(d)->accept();
+        });
+        ASSERT_TRUE(dialog->execute());
+        EXPECT_EQ(selected, "first.bmp");
+        EXPECT_EQ(dialog->fileName(), QDir(dir.path()).filePath("second.bmp"));
+    }
+}
+
+// The name field's completion pop-up goes with its dialog, and one that
+// would open after the dialog has gone (a folder finishing its loading)
+// does not stay.
+TEST_F(MainWindowTest, CompletionPopupClosesWithItsDialog) {
+    QTemporaryDir dir;
+    for (const char* name : {"picture1.bmp", "picture2.bmp"}) {
+        QFile file(QDir(dir.path()).filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    QCompleter* completer = nullptr;
+    bool popupShown = false;
+    whenModalAppears([&](QWidget* modal) {
+        auto* d = static_cast<QFileDialog*>(modal);
+        d->setDirectory(dir.path());
+        auto* edit = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        EXPECT_TRUE(QTest::qWaitForWindowActive(d));
+        completer = edit->completer();
+        QTest::keyClicks(edit, QStringLiteral("pic"));
+        // The pop-up opens once the folder has loaded; ask again until it has.
+        popupShown = QTest::qWaitFor(
+            [&] {
+                completer->complete();
+                return completer->popup()->isVisible();
+            },
+            5000);
+        d->reject();
+    });
+    form->SPDialog->execute();
+    ASSERT_NE(completer, nullptr);
+    EXPECT_TRUE(popupShown);
+    EXPECT_FALSE(completer->popup()->isVisible());
+
+    completer->complete();
+    QTest::qWait(50);
+    EXPECT_FALSE(completer->popup()->isVisible());
 }
 
 TEST_F(MainWindowTest, ColourDialogOpensOnPaleYellowWithWhiteCustomColours) {

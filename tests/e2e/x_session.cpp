@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
 #include <QThread>
 
 #include <signal.h>
@@ -286,6 +287,71 @@ bool XSession::waitForDialog(QSize minimum, QRect& geometry) {
 
 bool XSession::saveArea(const QString& path, const QRect& area) {
     return run(QStringLiteral(HUABU_SCREENSHOT_TOOL), {path, geometryArgument(area)});
+}
+
+bool XSession::type(const QString& text) {
+    return run(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("60"), text});
+}
+
+bool XSession::requestClose() {
+    if (!sendCloseRequest(display_, windowId_.toULong()))
+        return fail(QStringLiteral("cannot send the close request to ") + display_);
+    return true;
+}
+
+bool XSession::windowShown(const QString& name, bool& shown) {
+    QString ids;
+    // A search that finds nothing fails; that only means no such window.
+    shown = run(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                            QStringLiteral("--pid"), QString::number(program_.processId()),
+                                            QStringLiteral("--name"), QRegularExpression::escape(name)},
+                &ids);
+    error_.clear();
+    if (!shown)
+        return true;
+    // The name is matched as a pattern anywhere in the title: check it whole.
+    shown = false;
+    for (const QString& id : ids.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        QString title;
+        if (run(QStringLiteral("xdotool"), {QStringLiteral("getwindowname"), id.trimmed()}, &title) &&
+            title.trimmed() == name)
+            shown = true;
+        error_.clear();
+    }
+    return true;
+}
+
+bool XSession::waitForWindow(const QString& name) {
+    const QDeadlineTimer deadline(kTimeoutMs);
+    for (bool shown = false;; QThread::msleep(kPollMs)) {
+        if (windowShown(name, shown) && shown)
+            return true;
+        if (deadline.hasExpired())
+            return fail(QStringLiteral("no window named %1 appeared").arg(name));
+    }
+}
+
+bool XSession::waitForNoWindow(const QString& name) {
+    const QDeadlineTimer deadline(kTimeoutMs);
+    for (bool shown = true;; QThread::msleep(kPollMs)) {
+        if (windowShown(name, shown) && !shown)
+            return true;
+        if (deadline.hasExpired())
+            return fail(QStringLiteral("the window named %1 stayed").arg(name));
+    }
+}
+
+bool XSession::waitForTitle(const QString& title) {
+    const QDeadlineTimer deadline(kTimeoutMs);
+    QString shown;
+    for (;; QThread::msleep(kPollMs)) {
+        if (!run(QStringLiteral("xdotool"), {QStringLiteral("getwindowname"), windowId_}, &shown))
+            return false;
+        if (shown.trimmed() == title)
+            return true;
+        if (deadline.hasExpired())
+            return fail(QStringLiteral("the title stayed %1, not %2").arg(shown.trimmed(), title));
+    }
 }
 
 bool XSession::waitForExit(int& exitCode) {

@@ -49,6 +49,10 @@ public:
     bool movePointerAway();
     bool click(QPoint screenPoint);
     bool keys(const QStringList& keys);
+    // Types text as key strokes into the window that has the focus.
+    bool type(const QString& text);
+    // Asks the main window to close as a window manager does (WM_DELETE_WINDOW).
+    bool requestClose();
 
     // Takes screenshots until `ready` accepts one or the timeout passes; the
     // last one taken is kept in `shot` and saved as `artefact`.
@@ -63,8 +67,15 @@ public:
     bool waitForDialog(QSize minimum, QRect& geometry);
     // Saves an area of the screen as a PNG file.
     bool saveArea(const QString& path, const QRect& area);
+    // Waits until a window of the program named exactly `name` is shown, or
+    // until none is.
+    bool waitForWindow(const QString& name);
+    bool waitForNoWindow(const QString& name);
+    // Waits until the main window's title is `title`.
+    bool waitForTitle(const QString& title);
     // Waits for the program to end; its exit code, or -1 after a crash.
     bool waitForExit(int& exitCode);
+    bool running() const { return program_.state() == QProcess::Running; }
 
 private:
     bool startServer();
@@ -72,6 +83,7 @@ private:
     bool geometryOf(const QString& id, QRect& geometry);
     bool run(const QString& tool, const QStringList& args, QString* output = nullptr);
     bool fail(const QString& why);
+    bool windowShown(const QString& name, bool& shown);
 
     QString display_;
     QString windowId_;
@@ -89,5 +101,9 @@ std::vector<QPoint> pixelsAlong(QPoint from, QPoint to);
 bool colourNear(const QImage& shot, QPoint p, QRgb colour);
 // True when every pixel of `area` lies in `shot` and is `colour`.
 bool allPixels(const QImage& shot, const QRect& area, QRgb colour);
+
+// Sends WM_DELETE_WINDOW to `window` on `display`, as a window manager does
+// when the user closes a window; false when the display cannot be reached.
+bool sendCloseRequest(const QString& display, unsigned long window);
 
 }  // namespace e2e

@@ -124,16 +124,6 @@ TEST(SavePicture, MissingFolderCannotBeCreated) {
     EXPECT_EQ(pictures::savePicture(smallBitmap(), path), "Cannot create file " + path);
 }
 
-TEST(SavePicture, UnwritableFolderLeavesTheOldFile) {
-    if (::geteuid() == 0) GTEST_SKIP() << "folder permissions do not bind the superuser";
-    TestFolder folder;
-    const std::string path = folder / "old.bmp";
-    writeBytes(path, {1, 2, 3});
-    fs::permissions(folder.path(), fs::perms::owner_read | fs::perms::owner_exec);
-    EXPECT_EQ(pictures::savePicture(smallBitmap(), path), "Cannot create file " + path);
-    EXPECT_EQ(fileBytes(path), (std::vector<std::uint8_t>{1, 2, 3}));
-}
-
 // A file size limit makes the write fail part way, as a full disk would.
 TEST(SavePicture, FailedWriteLeavesTheOldFileAndNoTemporary) {
     TestFolder folder;

@@ -1,9 +1,14 @@
 #include "forms/picture_dialog.h"
 
+#include <QAbstractItemView>
+#include <QCompleter>
+#include <QEvent>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QLabel>
+#include <QLineEdit>
+#include <QTimer>
 #include <cstring>
 
 #include "pictures/picture_file.h"
@@ -73,6 +78,57 @@ private:
     QString defaultExt_;
 };
 
+// Keeps Qt's name field in the user's hands. Reopened on the name last
+// confirmed, the field's text is selected until the user edits it, so that
+// typing replaces the name instead of running on from its end; Qt may put
+// the name back in while the folder loads, and it is selected again. The
+// field's completion pop-up closes with the dialog, and one that a folder
+// finishing its loading opens after the dialog has gone is closed at once.
+class NameField : public QObject {
+public:
+    explicit NameField(QFileDialog* dialog)
+        : QObject(dialog), dialog_(dialog), edit_(dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) {
+        dialog->installEventFilter(this);
+        if (!edit_)
+            return;
+        connect(edit_, &QLineEdit::textChanged, this, [this] {
+            if (selecting_)
+                QTimer::singleShot(0, this, [this] {
+                    if (selecting_)
+                        edit_->selectAll();
+                });
+        });
+        connect(edit_, &QLineEdit::textEdited, this, [this] { selecting_ = false; });
+        if (QCompleter* completer = edit_->completer())
+            completer->popup()->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == dialog_ && event->type() == QEvent::Show && edit_) {
+            selecting_ = true;
+            edit_->setFocus(Qt::OtherFocusReason);
+            edit_->selectAll();
+        } else if (watched == dialog_ && event->type() == QEvent::Hide) {
+            selecting_ = false;
+            closePopup();
+        } else if (watched != dialog_ && event->type() == QEvent::Show && !dialog_->isVisible()) {
+            QTimer::singleShot(0, this, [this] { closePopup(); });
+        }
+        return false;
+    }
+
+private:
+    void closePopup() {
+        if (edit_ && edit_->completer() && edit_->completer()->popup()->isVisible())
+            edit_->completer()->popup()->hide();
+    }
+
+    QFileDialog* dialog_;
+    QLineEdit* edit_;
+    bool selecting_ = false;
+};
+
 }  // namespace
 
 PictureDialog::PictureDialog(QWidget* owner, const QString& name, Mode mode)
@@ -105,6 +161,7 @@ QFileDialog* PictureDialog::dialog() {
     if (filterIndex_ >= 1 && filterIndex_ <= filters.size())
         dialog_->selectNameFilter(filters.at(filterIndex_ - 1));
     addPreview(dialog_);
+    new NameField(dialog_);
     return dialog_;
 }
 

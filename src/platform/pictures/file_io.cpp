@@ -1,7 +1,9 @@
-// Whole-file reads and replace-by-rename writes on POSIX file descriptors.
+// Whole-file reads, and writes that replace by rename where that is safe and
+// write in place where a rename would lose the file's links or owner.
 #include "file_io.h"
 
 #include <fcntl.h>
+#include <sys/types.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -107,29 +109,140 @@ Result<FileBytes> readWholeFile(const std::string& fileName) {
     return file;
 }
 
-Status writeFileSafely(const std::string& fileName, const std::function<bool(const ByteSink&)>& produce) {
-    const std::string target = followLinks(fileName);
+namespace {
+
+using Producer = std::function<bool(const ByteSink&)>;
+
+enum class Outcome { Written, Failed, NoTemporary };
+
+void syncFolder(const std::string& folder) {
+    Descriptor folderFd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (folderFd.get() >= 0) ::fsync(folderFd.get());
+}
+
+// Writes a temporary file beside `target` and renames it over it. `existing`
+// is the target's state when there is one: the new file takes its owner and
+// permission bits, and when the owner cannot be given the temporary is
+// dropped and NoTemporary returned, as when the folder takes no new file.
+Outcome replaceThroughTemporary(const std::string& target, const struct stat* existing, const Producer& produce) {
     const std::string folder = folderOf(target);
     std::string temporary;
     Descriptor fd(createTemporary(folder, temporary));
-    if (fd.get() < 0) return cannotCreate(fileName);
-
-    struct stat existing;
-    bool ok = true;
-    if (::stat(target.c_str(), &existing) == 0) {
-        ok = S_ISREG(existing.st_mode) && ::fchmod(fd.get(), existing.st_mode & 07777) == 0;
+    if (fd.get() < 0) return Outcome::NoTemporary;
+    if (existing) {
+        struct stat made;
+        const bool ownerKept = ::fstat(fd.get(), &made) == 0 &&
+                               ((made.st_uid == existing->st_uid && made.st_gid == existing->st_gid) ||
+                                ::fchown(fd.get(), existing->st_uid, existing->st_gid) == 0);
+        if (!ownerKept || ::fchmod(fd.get(), existing->st_mode & 07777) != 0) {
+            ::unlink(temporary.c_str());
+            return Outcome::NoTemporary;
+        }
     }
     const ByteSink sink = [&](const std::uint8_t* bytes, std::size_t size) { return writeAll(fd.get(), bytes, size); };
-    ok = ok && produce(sink) && ::fsync(fd.get()) == 0;
+    bool ok = produce(sink) && ::fsync(fd.get()) == 0;
     ok = fd.close() && ok;
     ok = ok && ::rename(temporary.c_str(), target.c_str()) == 0;
     if (!ok) {
         ::unlink(temporary.c_str());
-        return cannotCreate(fileName);
+        return Outcome::Failed;
     }
-    Descriptor folderFd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (folderFd.get() >= 0) ::fsync(folderFd.get());
-    return std::nullopt;
+    syncFolder(folder);
+    return Outcome::Written;
+}
+
+bool writeAllAt(int fd, const std::uint8_t* bytes, std::size_t size, off_t offset) {
+    while (size > 0) {
+        const ssize_t n = ::pwrite(fd, bytes, size, offset);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        bytes += n;
+        size -= static_cast<std::size_t>(n);
+        offset += n;
+    }
+    return true;
+}
+
+// The old contents, kept so that a write that fails part way can put them
+// back. Empty when the file cannot be read (a write-only file).
+FileBytes oldContents(const std::string& target) {
+    auto old = readWholeFile(target);
+    return old ? old.take() : FileBytes{};
+}
+
+// Writes over the file where it is. The new length is counted first and the
+// room for it reserved, so that a full disk or a file size limit fails
+// before any old byte is lost; a write that fails all the same puts the old
+// bytes back.
+bool writeInPlace(const std::string& target, bool create, const Producer& produce) {
+    std::size_t length = 0;
+    const ByteSink count = [&](const std::uint8_t*, std::size_t size) {
+        length += size;
+        return true;
+    };
+    if (!produce(count)) return false;
+
+    Descriptor fd(::open(target.c_str(), O_WRONLY | O_CLOEXEC | (create ? O_CREAT | O_EXCL : 0), 0666));
+    if (fd.get() < 0) return false;
+    struct stat before;
+    if (::fstat(fd.get(), &before) != 0 || !S_ISREG(before.st_mode)) return false;
+    const FileBytes old = create ? FileBytes{} : oldContents(target);
+    const off_t oldLength = before.st_size;
+    auto giveUp = [&] {
+        if (create) {
+            ::unlink(target.c_str());
+        } else if (old.size == static_cast<std::size_t>(oldLength)) {
+            writeAllAt(fd.get(), old.data.get(), old.size, 0);
+            ::ftruncate(fd.get(), oldLength);
+            ::fsync(fd.get());
+        }
+        return false;
+    };
+    if (length > 0 && ::fallocate(fd.get(), 0, 0, static_cast<off_t>(length)) != 0 && errno != EOPNOTSUPP &&
+        errno != ENOSYS) {
+        // Nothing is overwritten yet; only the reserved length may need undoing.
+        if (create) ::unlink(target.c_str());
+        else ::ftruncate(fd.get(), oldLength);
+        return false;
+    }
+    off_t offset = 0;
+    const ByteSink sink = [&](const std::uint8_t* bytes, std::size_t size) {
+        if (!writeAllAt(fd.get(), bytes, size, offset)) return false;
+        offset += static_cast<off_t>(size);
+        return true;
+    };
+    if (!produce(sink) || static_cast<std::size_t>(offset) != length || ::ftruncate(fd.get(), offset) != 0 ||
+        ::fsync(fd.get()) != 0)
+        return giveUp();
+    return fd.close();
+}
+
+}  // namespace
+
+Status writeFileSafely(const std::string& fileName, const Producer& produce) {
+    const std::string target = followLinks(fileName);
+    struct stat existing;
+    if (::stat(target.c_str(), &existing) != 0) {
+        if (errno != ENOENT) return cannotCreate(fileName);
+        switch (replaceThroughTemporary(target, nullptr, produce)) {
+        case Outcome::Written: return std::nullopt;
+        case Outcome::Failed: return cannotCreate(fileName);
+        case Outcome::NoTemporary: break;
+        }
+        return writeInPlace(target, /*create*/ true, produce) ? Status{} : cannotCreate(fileName);
+    }
+    // Devices and pipes are not picture files, and a pipe without a reader
+    // would hang the save.
+    if (!S_ISREG(existing.st_mode) || ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0)
+        return cannotCreate(fileName);
+    if (existing.st_nlink == 1) {
+        switch (replaceThroughTemporary(target, &existing, produce)) {
+        case Outcome::Written: return std::nullopt;
+        case Outcome::Failed: return cannotCreate(fileName);
+        case Outcome::NoTemporary: break;
+        }
+    }
+    return writeInPlace(target, /*create*/ false, produce) ? Status{} : cannotCreate(fileName);
 }
 
 }  // namespace pictures

@@ -21,12 +21,21 @@ struct FileBytes {
 // other files that are not regular.
 Result<FileBytes> readWholeFile(const std::string& fileName);
 
-// Writes a file so that a failure leaves what was there before: the bytes go
-// to a new file in the same folder, which is flushed to disk and then renamed
-// over the target. An existing target keeps its permission bits; a symbolic
-// link is followed and the file it points to replaced. `produce` passes the
-// bytes to the sink and returns false when it gave up.
-// Error: "Cannot create file %s"; no temporary file is left behind.
+// Writes a file without harming what the user keeps there. A symbolic link
+// is followed and the file it points to written. The target must be one the
+// user may write (or a new name in a folder that takes files); a file the
+// user may not write stays as it was.
+// - A new file, or an ordinary file with one link whose folder takes a new
+//   file: the bytes go to a temporary file beside it, flushed to disk and
+//   renamed over the target, keeping the old file's permission bits and
+//   owner. A failure leaves the old file (or no file) and no temporary.
+// - Otherwise (several hard links, a folder that takes no new file, an owner
+//   that cannot be given to a new file): the file is written where it is, so
+//   its links and owner stay. The bytes are counted and their room reserved
+//   before the first old byte is overwritten, and a write that still fails
+//   puts the old bytes back.
+// `produce` passes the bytes to the sink and returns false when it gave up;
+// it may be run twice. Error: "Cannot create file %s".
 Status writeFileSafely(const std::string& fileName, const std::function<bool(const ByteSink&)>& produce);
 
 }  // namespace pictures

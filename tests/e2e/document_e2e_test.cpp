@@ -1,0 +1,136 @@
+// Saving, closing and opening a document on the program's own X server,
+// through its menus, dialogs and question with real keys and pointer.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QLibraryInfo>
+#include <QTemporaryDir>
+#include <QTranslator>
+
+#include "x_session.h"
+
+namespace {
+
+using e2e::Drag;
+using e2e::XSession;
+
+constexpr QRgb kBlack = 0x000000;
+const QString kQuestion = QStringLiteral("記事本");  // the save-changes question's caption
+
+// A title of Qt's own file dialog as the program shows it: in Qt's
+// Traditional Chinese catalogue, which the program loads, where there is one.
+QString qtTitle(const char* english) {
+    static QTranslator catalogue;
+    static const bool loaded =
+        catalogue.load(QStringLiteral("qtbase_zh_TW"), QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+    const QString translated = loaded ? catalogue.translate("QFileDialog", english) : QString();
+    return translated.isEmpty() ? QString::fromLatin1(english) : translated;
+}
+
+// Strokes clear of the test button and of the overlay the first press shows.
+const Drag kFirst{{120, 30}, {400, 30}};
+const Drag kSecond{{120, 380}, {400, 380}};
+
+#define OK(step) ASSERT_TRUE(step) << session.error().toStdString()
+
+// Chooses an item of the 檔案 menu with the keyboard: `keys` from the menu
+// opened with a click on its title.
+bool chooseFromFileMenu(XSession& session, const QStringList& keys) {
+    const int menuBarHeight = session.canvas().top() - session.window().top();
+    return session.click(session.window().topLeft() + QPoint(14, menuBarHeight / 2)) &&
+           session.waitForSecondWindow() && session.keys(keys);
+}
+const QStringList kOpen = {"Down", "Down", "Return"};
+const QStringList kSave = {"Down", "Down", "Down", "Return"};
+const QStringList kEnd = {"Up", "Return"};
+
+// True when the picture in `image` (canvas coordinates shifted by `offset`)
+// has a black line along each drag.
+bool linesShown(const QImage& image, QPoint offset, std::initializer_list<Drag> drags) {
+    for (const Drag& d : drags)
+        for (const QPoint& p : e2e::pixelsAlong(d.from + offset, d.to + offset))
+            if (!e2e::colourNear(image, p, kBlack))
+                return false;
+    return true;
+}
+
+QString artefact(const char* name) {
+    return QStringLiteral(E2E_ARTEFACT_DIR "/%1.png").arg(QLatin1String(name));
+}
+
+// Draw, Save (untitled, so the dialog asks for a name), type a path; draw
+// again, 結束 answered Cancel then Yes; start again, Open the file and see
+// both strokes.
+TEST(DocumentOnX, SaveCloseAndOpenAgain) {
+    QTemporaryDir folder;
+    const QString file = QDir(folder.path()).filePath("picture.bmp");
+    {
+        XSession session;
+        OK(session.start(QStringLiteral(HUABU_PROGRAM), folder.path()));
+        OK(session.drag(1, kFirst));
+        OK(chooseFromFileMenu(session, kSave));
+        OK(session.waitForWindow(qtTitle("Save As")));
+        OK(session.type(file));
+        OK(session.keys({"Return"}));
+        OK(session.waitForTitle(file));
+        QImage saved(file);
+        ASSERT_FALSE(saved.isNull());
+        EXPECT_TRUE(linesShown(saved, {}, {kFirst}));
+        EXPECT_FALSE(linesShown(saved, {}, {kSecond}));
+
+        OK(session.drag(1, kSecond));
+        OK(chooseFromFileMenu(session, kEnd));
+        OK(session.waitForWindow(kQuestion));
+        OK(session.keys({"Escape"}));
+        OK(session.waitForNoWindow(kQuestion));
+        EXPECT_TRUE(session.running());
+
+        OK(chooseFromFileMenu(session, kEnd));
+        OK(session.waitForWindow(kQuestion));
+        OK(session.keys({"Return"}));  // Yes, the default
+        int exitCode = -1;
+        OK(session.waitForExit(exitCode));
+        EXPECT_EQ(exitCode, 0);
+        saved = QImage(file);
+        EXPECT_TRUE(linesShown(saved, {}, {kFirst, kSecond}));
+        EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"picture.bmp"});
+    }
+    XSession session;
+    OK(session.start(QStringLiteral(HUABU_PROGRAM), folder.path()));
+    OK(chooseFromFileMenu(session, kOpen));
+    OK(session.waitForWindow(qtTitle("Open")));
+    OK(session.type(file));
+    OK(session.keys({"Return"}));
+    OK(session.waitForTitle(file));
+    OK(session.movePointerAway());
+    QImage shot;
+    const QPoint canvas = session.canvas().topLeft();
+    OK(session.waitForScreen([&](const QImage& s) { return linesShown(s, canvas, {kFirst, kSecond}); },
+                             artefact("e2e_document_opened"), shot));
+}
+
+// A window manager's close request on a changed picture brings the
+// question: Cancel keeps the program, No ends it without writing.
+TEST(DocumentOnX, CloseRequestAsksBeforeChangesAreLost) {
+    QTemporaryDir folder;
+    XSession session;
+    OK(session.start(QStringLiteral(HUABU_PROGRAM), folder.path()));
+    OK(session.drag(1, kFirst));
+    OK(session.requestClose());
+    OK(session.waitForWindow(kQuestion));
+    OK(session.keys({"Escape"}));
+    OK(session.waitForNoWindow(kQuestion));
+    EXPECT_TRUE(session.running());
+
+    OK(session.requestClose());
+    OK(session.waitForWindow(kQuestion));
+    OK(session.keys({"alt+n"}));
+    int exitCode = -1;
+    OK(session.waitForExit(exitCode));
+    EXPECT_EQ(exitCode, 0);
+    EXPECT_TRUE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+}
+
+}  // namespace
