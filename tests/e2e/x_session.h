@@ -48,6 +48,8 @@ public:
     // Moves the pointer to the screen corner, off the window.
     bool movePointerAway();
     bool click(QPoint screenPoint);
+    // Two left clicks quickly enough to make a double click.
+    bool doubleClick(QPoint screenPoint);
     bool keys(const QStringList& keys);
 
     // Takes screenshots until `ready` accepts one or the timeout passes; the
