@@ -83,6 +83,7 @@ public:
     void ImageMouseDown(Sender, MouseButton, ShiftState Shift, int X, int Y) { tools::imageMouseDown(canvas(), Shift, X, Y); }
     void ImageMouseMove(Sender, ShiftState Shift, int X, int Y) { tools::imageMouseMove(canvas(), Shift, X, Y); }
     void ImageMouseUp(Sender, MouseButton, ShiftState, int X, int Y) { tools::imageMouseUp(canvas(), X, Y); }
+    void ImageDblClick(Sender) { tools::imageDblClick(canvas()); }
     void penButClick(Sender) { tools::chooseTool(canvas(), tkPen); }
     void lineButClick(Sender) { tools::chooseTool(canvas(), tkLine); }
     void rectangleButClick(Sender) { tools::chooseTool(canvas(), tkRectangle); }

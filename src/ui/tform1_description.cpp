@@ -257,6 +257,7 @@ void TForm1::bindEvents() {
     forms::bind(Image->OnMouseDown, this, &TForm1::ImageMouseDown);
     forms::bind(Image->OnMouseMove, this, &TForm1::ImageMouseMove);
     forms::bind(Image->OnMouseUp, this, &TForm1::ImageMouseUp);
+    forms::bind(Image->OnDblClick, this, &TForm1::ImageDblClick);
     const std::pair<forms::SpeedButton*, void (TForm1::*)(forms::Sender)> toolButtons[] = {
         {penBut, &TForm1::penButClick},         {lineBut, &TForm1::lineButClick},
         {rectangleBut, &TForm1::rectangleButClick}, {roundrectBut, &TForm1::roundrectButClick},

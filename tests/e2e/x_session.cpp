@@ -213,6 +213,13 @@ bool XSession::click(QPoint screenPoint) {
                                            QStringLiteral("0.1"), QStringLiteral("click"), QStringLiteral("1")});
 }
 
+bool XSession::doubleClick(QPoint screenPoint) {
+    return run(QStringLiteral("xdotool"),
+               {QStringLiteral("mousemove"), QString::number(screenPoint.x()), QString::number(screenPoint.y()),
+                QStringLiteral("sleep"), QStringLiteral("0.1"), QStringLiteral("click"), QStringLiteral("--repeat"),
+                QStringLiteral("2"), QStringLiteral("--delay"), QStringLiteral("60"), QStringLiteral("1")});
+}
+
 bool XSession::keys(const QStringList& keys) {
     return run(QStringLiteral("xdotool"), QStringList{QStringLiteral("key"), QStringLiteral("--delay"),
                                                       QStringLiteral("100")} + keys);

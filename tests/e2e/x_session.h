@@ -48,6 +48,8 @@ public:
     // Moves the pointer to the screen corner, off the window.
     bool movePointerAway();
     bool click(QPoint screenPoint);
+    // Two left clicks quickly enough to make a double click.
+    bool doubleClick(QPoint screenPoint);
     bool keys(const QStringList& keys);
     // Types text as key strokes into the window that has the focus.
     bool type(const QString& text);

@@ -73,13 +73,9 @@ std::vector<std::string> caseNames() {
 
 // Cases we do not reproduce pixel for pixel yet, with the pixels that differ
 // today. A change may shrink these counts, never grow them.
-//  - bezier-segments, notcopy-fill-bezier: the curve flattening splits a few
-//    pieces the reference keeps and keeps a few it splits (see bezier.cpp).
 //  - notcopy-lines-shapes: a width-2 ellipse whose reference ring is not
 //    symmetric top to bottom (top row 11 pixels wide, bottom row 13).
 const std::map<std::string, int> kKnownDepartures = {
-    {"bezier-segments", 38},
-    {"notcopy-fill-bezier", 20},
     {"notcopy-lines-shapes", 64},
 };
 

@@ -1,23 +1,21 @@
 // PolyBezier: cubic segments flattened into a polyline and stroked with the
 // pen.
 //
-// A segment is split in halves until each piece is flat: both inner control
-// points lie within 7/8 pixel of the chord, measured along the chord's minor
-// axis. The halving works on coordinates with four fractional bits whose
-// midpoints round up, and the pieces' end points are rounded to whole pixels
-// half up; that grid and rounding put the corners where the platform puts
-// them. The depth is bounded, so a segment never yields more than 2^10 pieces
-// whatever its coordinates.
-//
-// TODO: the platform's flatness test differs from this one on some pieces:
-// it splits a few nearly straight ones that this test keeps and keeps a few
-// more curved ones that this test splits (the loop of the Bezier segments
-// case and the not-copy curve differ by a pixel along short stretches).
-#include <algorithm>
+// The platform flattens on a grid of sixteenths of a pixel, and its corners
+// come from that grid's rounding, so this follows it step by step:
+//  - control points are scaled by 16; a grid value v is the pixel
+//    (v + 8) >> 4, shifting arithmetically;
+//  - a piece is halved by de Casteljau's construction with midpoints
+//    (a + b + 1) / 2, the division truncating toward zero;
+//  - a piece is kept when both inner points lie between its ends along the
+//    chord's major axis and, along the minor axis, within one pixel of the
+//    chord's slope taken in whole pixels; a piece eight halvings deep is
+//    kept whatever its shape, so a segment never yields more than 256;
+//  - the polyline runs through the start and the end of every kept piece.
 #include <cstdint>
 
 #include "pen_path.h"
-#include "pen_stroke.h"
+#include "span_painter.h"
 #include "surface.h"
 
 namespace raster {
@@ -25,12 +23,11 @@ namespace raster {
 namespace {
 
 using i64 = std::int64_t;
-using i128 = __int128;
+__extension__ typedef __int128 i128;
 
 constexpr int kFractionBits = 4;
 constexpr i64 kOne = i64(1) << kFractionBits;
-constexpr i64 kTolerance = kOne * 7 / 8;
-constexpr int kMaxDepth = 10;
+constexpr int kMaxDepth = 8;
 
 struct FixedPoint {
     i64 x, y;
@@ -39,37 +36,44 @@ struct FixedPoint {
 i64 absolute(i64 v) { return v < 0 ? -v : v; }
 i128 absolute(i128 v) { return v < 0 ? -v : v; }
 
-// Halves a + b rounding up; the sum fits easily since inputs are 32-bit
-// values scaled by 2^4.
-i64 midpoint(i64 a, i64 b) {
-    const i64 s = a + b + 1;
-    return s >= 0 ? s / 2 : -((-s + 1) / 2);
-}
+// Scaled 32-bit coordinates and their midpoints stay far inside 64 bits.
+i64 midpoint(i64 a, i64 b) { return (a + b + 1) / 2; }
 
 FixedPoint midpoint(FixedPoint a, FixedPoint b) { return {midpoint(a.x, b.x), midpoint(a.y, b.y)}; }
 
-bool isFlat(const FixedPoint (&c)[4]) {
-    const i64 dx = c[3].x - c[0].x, dy = c[3].y - c[0].y;
-    const i64 major = std::max(absolute(dx), absolute(dy));
+i64 toPixels(i64 v) { return (v + kOne / 2) >> kFractionBits; }
+
+// The test along one axis: `major` runs along the chord's longer extent and
+// `minor` across it. c[i].major and c[i].minor pick the coordinates.
+template <i64 FixedPoint::*Major, i64 FixedPoint::*Minor>
+bool isFlatAlong(const FixedPoint (&c)[4]) {
+    const i64 start = c[0].*Major, end = c[3].*Major;
     for (int i = 1; i <= 2; ++i) {
-        const i64 ux = c[i].x - c[0].x, uy = c[i].y - c[0].y;
-        if (major == 0) {
-            if (absolute(ux) > kTolerance || absolute(uy) > kTolerance) return false;
-            continue;
-        }
-        // Distance along the minor axis is |cross| / major.
-        const i128 cross = i128(ux) * dy - i128(uy) * dx;
-        if (absolute(cross) > i128(kTolerance) * major) return false;
+        const i64 v = c[i].*Major;
+        // An inner point must not overshoot the far end on its side of the start.
+        if (v < start ? v < end : v > end) return false;
+    }
+    const i64 steps = toPixels(end - start);
+    if (steps == 0) return true;
+    const i64 slope = (c[3].*Minor - c[0].*Minor) / steps;
+    for (int i = 1; i <= 2; ++i) {
+        const i128 along = toPixels(c[i].*Major - start);
+        const i128 off = i128(c[i].*Minor - c[0].*Minor) - i128(slope) * along;
+        if (absolute(off) > kOne) return false;
     }
     return true;
 }
 
+bool isFlat(const FixedPoint (&c)[4]) {
+    const i64 dx = c[3].x - c[0].x, dy = c[3].y - c[0].y;
+    if (absolute(dy) <= absolute(dx)) return isFlatAlong<&FixedPoint::x, &FixedPoint::y>(c);
+    return isFlatAlong<&FixedPoint::y, &FixedPoint::x>(c);
+}
+
+// Grid values come from 32-bit coordinates and their midpoints, so the
+// pixels fit 32 bits again.
 Point toPixel(FixedPoint p) {
-    auto round = [](i64 v) {
-        const i64 s = v + kOne / 2;
-        return static_cast<std::int32_t>(s >= 0 ? s >> kFractionBits : -((-s + kOne - 1) >> kFractionBits));
-    };
-    return {round(p.x), round(p.y)};
+    return {static_cast<std::int32_t>(toPixels(p.x)), static_cast<std::int32_t>(toPixels(p.y))};
 }
 
 void flatten(detail::PenPath& path, const FixedPoint (&c)[4], int depth) {

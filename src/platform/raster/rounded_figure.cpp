@@ -20,6 +20,9 @@ struct FigureRow {
     EllipseRow shape;
     // A row of the straight sides: only the outermost column is outline.
     bool side = false;
+    // The top or bottom row: outline all across, the straight edge joining
+    // the corners.
+    bool edge = false;
 };
 
 // Figures are at most 2^32 - 1 pixels wide, so the radius fits.
@@ -40,6 +43,7 @@ public:
         std::uint32_t offset = 0;
         if (cornerOffset(y, offset)) {
             r.shape = cornerRow(offset);
+            r.edge = offset == corners_.b();
         } else {
             r.side = true;
             r.shape.side = corners_.a();
@@ -71,8 +75,6 @@ public:
     // number, so halving it by a shift is exact.
     i64 leftX(i64 offset) const { return (leftCentre_ - offset) >> 1; }
     i64 rightX(i64 offset) const { return (rightCentre_ + offset) >> 1; }
-    // Whether a run starting at this offset joins its mirror across the middle.
-    bool reachesMiddle(i64 offset) const { return offset == (corners_.a() & 1); }
 
 private:
     // The doubled offset from its corner ellipse's centre of a row in a
@@ -139,19 +141,23 @@ private:
 
 // Every pixel from leftX(outer) to rightX(outer) is painted: the interior
 // with the brush, both ends with the pen; every other piece lies between.
+// Only the top and bottom rows join the corners with outline. A corner
+// ellipse much narrower than tall has its innermost column meet the outline
+// below its top row, and that run stays within its corner: joining it to
+// its mirror would draw a bar across the figure's inside.
 template <bool Clip>
 void paintRowPieces(const RowWriter<Clip>& w, const FigureRows& rows, const FigureRow& r, i64 left, i64 right,
                     std::uint32_t pen, std::uint32_t brush) {
+    if (r.edge) {
+        w.fill(left, right, pen);
+        return;
+    }
     w.fill(left + 1, right - 1, brush);
     w.put(rows.leftX(r.shape.side), pen);
     w.put(rows.rightX(r.shape.side), pen);
     if (r.side || !r.shape.hasRun()) return;
-    if (rows.reachesMiddle(r.shape.runLo)) {
-        w.fill(rows.leftX(r.shape.runHi), rows.rightX(r.shape.runHi), pen);
-    } else {
-        w.fill(rows.leftX(r.shape.runHi), rows.leftX(r.shape.runLo), pen);
-        w.fill(rows.rightX(r.shape.runLo), rows.rightX(r.shape.runHi), pen);
-    }
+    w.fill(rows.leftX(r.shape.runHi), rows.leftX(r.shape.runLo), pen);
+    w.fill(rows.rightX(r.shape.runLo), rows.rightX(r.shape.runHi), pen);
 }
 
 // Paints row y; rows come in increasing order.
