@@ -29,7 +29,7 @@ void EmfPlayer::polyRecord(std::uint32_t type, ByteReader& r, bool small) {
     if (pts.empty()) return;
     switch (type) {
     case emr::PolyBezier:
-    case emr::PolyBezier16: dc_.draw({dc_.flattenBezier(pts)}, false, false); break;
+    case emr::PolyBezier16: dc_.polyBezier(pts); break;
     case emr::Polygon:
     case emr::Polygon16: dc_.draw({pts}, true, true); break;
     case emr::Polyline:
@@ -97,11 +97,7 @@ bool EmfPlayer::figureRecord(std::uint32_t type, ByteReader& r) {
     }
     case emr::SetPixelV: {
         const PointF at = readPointL(r);
-        const std::uint32_t colour = fromColorRef(r.u32());
-        const Pen saved = dc_.dc().pen;
-        dc_.dc().pen = Pen{false, 0, colour};
-        dc_.draw({{at}}, false, false);
-        dc_.dc().pen = saved;
+        dc_.setPixel(at, fromColorRef(r.u32()));
         return true;
     }
     default: return false;

@@ -106,7 +106,7 @@ bool EmfPlayer::stateRecord(std::uint32_t type, ByteReader& r) {
         if (mode >= 1 && mode <= 8) s.mapMode = MapMode(mode);
         return true;
     }
-    case emr::SetPolyFillMode: s.fillRule = r.u32() == 2 ? FillRule::Winding : FillRule::EvenOdd; return true;
+    case emr::SetPolyFillMode: s.fillRule = r.u32() == 2 ? FillRule::Winding : FillRule::Alternate; return true;
     case emr::SetRop2: dc_.setRasterOp(int(r.u32())); return true;
     case emr::SetTextAlign: s.textAlign = int(r.u32()); return true;
     case emr::SetTextColor: s.textColour = fromColorRef(r.u32()); return true;

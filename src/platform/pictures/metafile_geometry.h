@@ -1,7 +1,10 @@
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
+
+#include "raster/surface.h"
 
 // Plain geometry shared by the metafile players, the rasteriser and the
 // old-form writer.
@@ -42,6 +45,31 @@ struct Contour {
 
 using Shape = std::vector<Contour>;
 
-enum class FillRule { EvenOdd, Winding };
+using FillRule = raster::FillRule;
+
+// A figure's box in device pixels, corners sorted; the right and bottom
+// edges lie outside the figure, as the records mean them.
+struct DeviceBox {
+    double left = 0, top = 0, right = 0, bottom = 0;
+
+    static DeviceBox fromCorners(PointF a, PointF b) {
+        return {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
+    }
+    // The box of the pixels themselves: the far edges one pixel in.
+    DeviceBox inner() const { return {left, top, right - 1, bottom - 1}; }
+    PointF centre() const { return {(left + right) / 2, (top + bottom) / 2}; }
+};
+
+// Outlines of figures for the places that need them as points: paths, a
+// rotated mapping and the old-form writer. The canvas draws the figures
+// themselves by its own rules.
+Shape rectangleShape(const DeviceBox& box);
+Shape ellipseShape(const DeviceBox& box);
+// `corner` is the rounding ellipse's size in device pixels.
+Shape roundRectShape(const DeviceBox& box, PointF corner);
+// A start point and then three points a segment; `scale` is device pixels
+// per unit of the points, to choose how finely.
+std::vector<PointF> flattenBezier(const std::vector<PointF>& controls, double scale);
+int ellipseSegments(double rx, double ry);
 
 }  // namespace pictures::metafile

@@ -26,8 +26,16 @@ public:
     void image(const ArgbImage& image, const Placement& placement) override {
         canvas_.drawImage(image, placement.toDevice);
     }
+    void boxFigure(BoxFigure kind, const DeviceBox& box, PointF corner, const Pen& pen, double penWidth,
+                   const Brush& brush) override {
+        canvas_.boxFigure(kind, box, corner, pen, penWidth, brush);
+    }
+    void polyBezier(const std::vector<PointF>& controls, double width, const Pen& pen) override {
+        if (!pen.null) canvas_.polyBezier(controls, width, pen.colour);
+    }
+    void setPixel(PointF at, std::uint32_t colour) override { canvas_.setPixel(at, colour); }
     void floodFill(PointF at, std::uint32_t colour, bool surfaceFill, const Brush& brush) override {
-        canvas_.floodFill(int(at.x + 0.5), int(at.y + 0.5), colour, surfaceFill, brush.colour);
+        canvas_.floodFill(at, colour, surfaceFill, brush.colour);
     }
     void setRasterOp(RasterOp op) override { canvas_.setRasterOp(op); }
     void combineClip(const Shape& shape, FillRule rule, ClipCombine how) override {

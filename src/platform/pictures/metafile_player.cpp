@@ -15,11 +15,6 @@ double safeRatio(double num, double den) {
     return std::isfinite(r) ? r : 1.0;
 }
 
-int ellipseSegments(double rx, double ry) {
-    const double perimeter = 2 * M_PI * std::sqrt((rx * rx + ry * ry) / 2);
-    return std::clamp(int(perimeter / 3), 16, 256);
-}
-
 }  // namespace
 
 DcPlayer::DcPlayer(DrawTarget& target, Affine deviceToOutput, PointF pixelsPerMm, std::uint64_t pointBudget)
@@ -121,7 +116,7 @@ void DcPlayer::output(Shape shape, bool fillable) {
         return;
     }
     if (fillable && !dc_.brush.null) target_.fill(shape, dc_.fillRule, dc_.brush);
-    if (!dc_.pen.null) target_.stroke(shape, dc_.pen.width * deviceScale(), dc_.pen);
+    if (!dc_.pen.null) target_.stroke(shape, penWidth(), dc_.pen);
 }
 
 void DcPlayer::draw(const std::vector<std::vector<PointF>>& figures, bool closed, bool fillable) {
@@ -155,112 +150,104 @@ void DcPlayer::lineTo(const std::vector<PointF>& points) {
     } else if (!dc_.pen.null) {
         Contour c{{m.map(dc_.position)}, false};
         for (PointF p : points) c.points.push_back(m.map(p));
-        target_.stroke(Shape{std::move(c)}, dc_.pen.width * deviceScale(), dc_.pen);
+        target_.stroke(Shape{std::move(c)}, penWidth(), dc_.pen);
     }
     dc_.position = points.back();
-}
-
-std::vector<PointF> DcPlayer::flattenBezier(const std::vector<PointF>& controls) const {
-    std::vector<PointF> out;
-    if (controls.empty()) return out;
-    out.push_back(controls[0]);
-    const double scale = deviceScale();
-    for (std::size_t i = 1; i + 2 < controls.size(); i += 3) {
-        const PointF p0 = out.back(), p1 = controls[i], p2 = controls[i + 1], p3 = controls[i + 2];
-        const double length = (std::hypot(p1.x - p0.x, p1.y - p0.y) + std::hypot(p2.x - p1.x, p2.y - p1.y) +
-                               std::hypot(p3.x - p2.x, p3.y - p2.y)) * scale;
-        const int n = std::clamp(std::isfinite(length) ? int(length / 4) : 1, 4, 64);
-        for (int k = 1; k <= n; ++k) {
-            const double t = double(k) / n, u = 1 - t;
-            out.push_back({u * u * u * p0.x + 3 * u * u * t * p1.x + 3 * u * t * t * p2.x + t * t * t * p3.x,
-                           u * u * u * p0.y + 3 * u * u * t * p1.y + 3 * u * t * t * p2.y + t * t * t * p3.y});
-        }
-    }
-    return out;
 }
 
 void DcPlayer::bezierTo(const std::vector<PointF>& controls) {
     std::vector<PointF> all{dc_.position};
     all.insert(all.end(), controls.begin(), controls.end());
-    std::vector<PointF> flat = flattenBezier(all);
-    flat.erase(flat.begin());
-    lineTo(flat);
+    if (inPath_) {
+        std::vector<PointF> flat = flattenBezier(all, deviceScale());
+        flat.erase(flat.begin());
+        lineTo(flat);
+        return;
+    }
+    polyBezier(all);
+    if (!controls.empty()) dc_.position = controls.back();
 }
 
-// The box's far edges belong outside it, one device pixel in, so that a
-// null-pen fill is one pixel smaller and an outline stays inside the box.
-void DcPlayer::rectangle(PointF a, PointF b) {
+void DcPlayer::polyBezier(const std::vector<PointF>& controls) {
+    if (controls.empty() || !spend(controls.size())) return;
+    if (inPath_) {
+        draw({flattenBezier(controls, deviceScale())}, false, false);
+        return;
+    }
+    if (dc_.pen.null) return;
     const Affine m = logicalToDevice();
-    if (m.hasRotation()) {
+    std::vector<PointF> device;
+    device.reserve(controls.size());
+    for (PointF p : controls) device.push_back(m.map(p));
+    target_.polyBezier(device, penWidth(), dc_.pen);
+}
+
+double DcPlayer::penWidth() const { return dc_.pen.width * deviceScale(); }
+
+bool DcPlayer::deviceBox(PointF a, PointF b, DeviceBox& box) const {
+    const Affine m = logicalToDevice();
+    box = DeviceBox::fromCorners(m.map(a), m.map(b));
+    return !m.hasRotation();
+}
+
+// Figures in an upright box go to the target whole, so that the canvas
+// draws them by its own rules; in a path, or turned by the mapping, they
+// become outlines.
+void DcPlayer::boxFigure(BoxFigure kind, PointF a, PointF b, PointF corner) {
+    if (!spend(64)) return;
+    const Affine m = logicalToDevice();
+    DeviceBox box;
+    const bool upright = deviceBox(a, b, box);
+    const PointF deviceCorner{corner.x * std::hypot(m.a, m.b), corner.y * std::hypot(m.c, m.d)};
+    // Under a scaled mapping the platform draws ellipses and rounded
+    // corners of any size one pixel in at the far edges; a rectangle keeps
+    // its box.
+    const bool scaled = std::fabs(m.a) != 1 || std::fabs(m.d) != 1;
+    if (kind != BoxFigure::Rectangle && scaled && box.right - box.left >= 3.5 && box.bottom - box.top >= 3.5) {
+        box.right -= 1;
+        box.bottom -= 1;
+    }
+    if (!inPath_ && upright) {
+        if (!dc_.pen.null || !dc_.brush.null) target_.boxFigure(kind, box, deviceCorner, dc_.pen, penWidth(), dc_.brush);
+        return;
+    }
+    if (kind == BoxFigure::Rectangle && !upright) {
         draw({{a, {b.x, a.y}, b, {a.x, b.y}}}, true, true);
         return;
     }
-    const PointF da = m.map(a), db = m.map(b);
-    const double l = std::min(da.x, db.x), r = std::max(da.x, db.x) - 1;
-    const double t = std::min(da.y, db.y), btm = std::max(da.y, db.y) - 1;
-    output(Shape{Contour{{{l, t}, {r, t}, {r, btm}, {l, btm}}, true}}, true);
+    output(kind == BoxFigure::Rectangle ? rectangleShape(box)
+           : kind == BoxFigure::Ellipse ? ellipseShape(box)
+                                        : roundRectShape(box, deviceCorner),
+           true);
 }
 
-Shape DcPlayer::ellipseShape(PointF a, PointF b) const {
-    const Affine m = logicalToDevice();
-    const PointF da = m.map(a), db = m.map(b);
-    const double l = std::min(da.x, db.x), r = std::max(da.x, db.x) - 1;
-    const double t = std::min(da.y, db.y), btm = std::max(da.y, db.y) - 1;
-    const double cx = (l + r) / 2, cy = (t + btm) / 2, rx = (r - l) / 2, ry = (btm - t) / 2;
-    const int n = ellipseSegments(rx, ry);
-    Contour c{{}, true};
-    for (int i = 0; i < n; ++i) {
-        const double th = 2 * M_PI * i / n;
-        c.points.push_back({cx + rx * std::cos(th), cy + ry * std::sin(th)});
-    }
-    return Shape{std::move(c)};
-}
-
-void DcPlayer::ellipse(PointF a, PointF b) {
-    if (spend(64)) output(ellipseShape(a, b), true);
-}
-
-void DcPlayer::roundRect(PointF a, PointF b, PointF corner) {
-    if (!spend(64)) return;
-    const Affine m = logicalToDevice();
-    const PointF da = m.map(a), db = m.map(b);
-    const double l = std::min(da.x, db.x), r = std::max(da.x, db.x) - 1;
-    const double t = std::min(da.y, db.y), btm = std::max(da.y, db.y) - 1;
-    const double rx = std::min(std::fabs(corner.x * std::hypot(m.a, m.b)) / 2, (r - l) / 2);
-    const double ry = std::min(std::fabs(corner.y * std::hypot(m.c, m.d)) / 2, (btm - t) / 2);
-    const PointF centres[4] = {{r - rx, t + ry}, {l + rx, t + ry}, {l + rx, btm - ry}, {r - rx, btm - ry}};
-    Contour c{{}, true};
-    const int n = std::max(4, ellipseSegments(rx, ry) / 4);
-    for (int q = 0; q < 4; ++q)
-        for (int i = 0; i <= n; ++i) {
-            const double th = -M_PI / 2 * (q + double(i) / n);
-            c.points.push_back({centres[q].x + rx * std::cos(th), centres[q].y + ry * std::sin(th)});
-        }
-    output(Shape{std::move(c)}, true);
-}
+void DcPlayer::rectangle(PointF a, PointF b) { boxFigure(BoxFigure::Rectangle, a, b, {}); }
+void DcPlayer::ellipse(PointF a, PointF b) { boxFigure(BoxFigure::Ellipse, a, b, {}); }
+void DcPlayer::roundRect(PointF a, PointF b, PointF corner) { boxFigure(BoxFigure::RoundRect, a, b, corner); }
 
 void DcPlayer::arc(PointF a, PointF b, PointF start, PointF end, ArcKind kind) {
     if (!spend(64)) return;
     const Affine m = logicalToDevice();
-    const PointF da = m.map(a), db = m.map(b), ds = m.map(start), de = m.map(end);
-    const double l = std::min(da.x, db.x), r = std::max(da.x, db.x) - 1;
-    const double t = std::min(da.y, db.y), btm = std::max(da.y, db.y) - 1;
-    const double cx = (l + r) / 2, cy = (t + btm) / 2, rx = (r - l) / 2, ry = (btm - t) / 2;
+    DeviceBox box;
+    deviceBox(a, b, box);
+    const DeviceBox in = box.inner();
+    const PointF ds = m.map(start), de = m.map(end), c = in.centre();
+    const double rx = (in.right - in.left) / 2, ry = (in.bottom - in.top) / 2;
     // Angles as seen on the screen; the arc runs counter-clockwise there,
     // which a mapping that flips y turns into clockwise on the device.
-    double a0 = std::atan2(-(ds.y - cy), ds.x - cx), a1 = std::atan2(-(de.y - cy), de.x - cx);
+    double a0 = std::atan2(-(ds.y - c.y), ds.x - c.x), a1 = std::atan2(-(de.y - c.y), de.x - c.x);
     const bool flipped = m.determinant() < 0;
     if (flipped) std::swap(a0, a1);
     while (a1 <= a0) a1 += 2 * M_PI;
     const int n = std::max(4, int(ellipseSegments(rx, ry) * (a1 - a0) / (2 * M_PI)));
-    Contour c{{}, kind != ArcKind::Arc};
+    Contour out{{}, kind != ArcKind::Arc};
     for (int i = 0; i <= n; ++i) {
         const double th = a0 + (a1 - a0) * i / n;
-        c.points.push_back({cx + rx * std::cos(th), cy - ry * std::sin(th)});
+        out.points.push_back({c.x + rx * std::cos(th), c.y - ry * std::sin(th)});
     }
-    if (flipped) std::reverse(c.points.begin(), c.points.end());
-    if (kind == ArcKind::Pie) c.points.push_back({cx, cy});
-    output(Shape{std::move(c)}, kind != ArcKind::Arc);
+    if (flipped) std::reverse(out.points.begin(), out.points.end());
+    if (kind == ArcKind::Pie) out.points.push_back(c);
+    output(Shape{std::move(out)}, kind != ArcKind::Arc);
 }
 
 void DcPlayer::beginPath() {
@@ -282,7 +269,7 @@ void DcPlayer::closeFigure() {
 void DcPlayer::fillPath(bool fill, bool stroke) {
     inPath_ = false;
     if (fill && !dc_.brush.null) target_.fill(path_, dc_.fillRule, dc_.brush);
-    if (stroke && !dc_.pen.null) target_.stroke(path_, dc_.pen.width * deviceScale(), dc_.pen);
+    if (stroke && !dc_.pen.null) target_.stroke(path_, penWidth(), dc_.pen);
     path_.clear();
 }
 
@@ -340,6 +327,12 @@ void DcPlayer::image(const ArgbImage& img, PointF dest, PointF destSize, PointF 
         target_.image(img, Placement{logicalToDevice().after(srcToLogical)});
     }
     spendPixels(std::uint64_t(img.width) * std::uint64_t(img.height));
+}
+
+void DcPlayer::setPixel(PointF at, std::uint32_t colour) {
+    if (!spend(1)) return;
+    if (inPath_) return;
+    target_.setPixel(toDevice(at), colour);
 }
 
 void DcPlayer::floodFill(PointF at, std::uint32_t colour, bool surfaceFill) {

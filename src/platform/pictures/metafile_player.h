@@ -25,7 +25,7 @@ struct DcState {
     Font font;
     std::uint32_t textColour = 0;
     int textAlign = 0;
-    FillRule fillRule = FillRule::EvenOdd;
+    FillRule fillRule = FillRule::Alternate;
     RasterOp rasterOp = RasterOp::CopyPen;
     PointF position;  // logical
 };
@@ -74,7 +74,7 @@ public:
     void lineTo(const std::vector<PointF>& points);
     void bezierTo(const std::vector<PointF>& controls);
     // `controls` holds a start point and then three points a segment.
-    std::vector<PointF> flattenBezier(const std::vector<PointF>& controls) const;
+    void polyBezier(const std::vector<PointF>& controls);
     void rectangle(PointF a, PointF b);
     void roundRect(PointF a, PointF b, PointF corner);
     void ellipse(PointF a, PointF b);
@@ -96,6 +96,8 @@ public:
     // Draws a bitmap decoded within pixelAllowance() and spends its pixels.
     void image(const ArgbImage& image, PointF dest, PointF destSize, PointF src, PointF srcSize);
     void floodFill(PointF at, std::uint32_t colour, bool surfaceFill);
+    // Whatever the pen and the raster operation.
+    void setPixel(PointF at, std::uint32_t colour);
 
     // Counts points against the budget; false when it is spent.
     bool spend(std::size_t points);
@@ -108,7 +110,12 @@ public:
 private:
     Affine page() const;
     void output(Shape shape, bool fillable);
-    Shape ellipseShape(PointF a, PointF b) const;
+    void boxFigure(BoxFigure kind, PointF a, PointF b, PointF corner);
+    // The box of two logical corners on the device; false when the mapping
+    // turns it.
+    bool deviceBox(PointF a, PointF b, DeviceBox& box) const;
+    // The pen's width in device pixels.
+    double penWidth() const;
     void spendPixels(std::uint64_t pixels);
 
     DrawTarget& target_;

@@ -58,12 +58,25 @@ struct Placement {
     Affine toDevice;
 };
 
+enum class BoxFigure { Rectangle, Ellipse, RoundRect };
+
 class DrawTarget {
 public:
     virtual ~DrawTarget() = default;
     virtual void fill(const Shape& shape, FillRule rule, const Brush& brush) = 0;
     // `width` is in device pixels.
     virtual void stroke(const Shape& shape, double width, const Pen& pen) = 0;
+    // A figure in an upright box, filled with the brush and outlined with the
+    // pen of `penWidth` device pixels; `corner` is a rounded rectangle's
+    // corner ellipse in device pixels. By default its outline goes to fill
+    // and stroke.
+    virtual void boxFigure(BoxFigure kind, const DeviceBox& box, PointF corner, const Pen& pen, double penWidth,
+                           const Brush& brush);
+    // Cubic segments: a start point, then three points a segment. By default
+    // flattened and stroked.
+    virtual void polyBezier(const std::vector<PointF>& controls, double width, const Pen& pen);
+    // One pixel of `colour`, whatever the raster operation.
+    virtual void setPixel(PointF at, std::uint32_t colour);
     virtual void text(const TextRun& run) = 0;
     virtual void image(const ArgbImage& image, const Placement& placement) = 0;
     virtual void floodFill(PointF at, std::uint32_t colour, bool surfaceFill, const Brush& brush) = 0;

@@ -126,7 +126,7 @@ bool WmfPlayer::stateRecord(std::uint16_t f, ByteReader& r) {
         return true;
     }
     case kSetRop2: dc_.setRasterOp(r.u16()); return true;
-    case kSetPolyFillMode: s.fillRule = r.u16() == 2 ? FillRule::Winding : FillRule::EvenOdd; return true;
+    case kSetPolyFillMode: s.fillRule = r.u16() == 2 ? FillRule::Winding : FillRule::Alternate; return true;
     case kSetTextAlign: s.textAlign = r.u16(); return true;
     case kSetTextColor: s.textColour = fromColorRef(r.u32()); return true;
     case kMoveTo: dc_.moveTo(readYX(r)); return true;
@@ -258,11 +258,7 @@ bool WmfPlayer::figureRecord(std::uint16_t f, ByteReader& r) {
     }
     case kSetPixel: {
         const std::uint32_t colour = fromColorRef(r.u32());
-        const PointF at = readYX(r);
-        const Pen saved = dc_.dc().pen;
-        dc_.dc().pen = Pen{false, 0, colour};
-        dc_.draw({{at}}, false, false);
-        dc_.dc().pen = saved;
+        dc_.setPixel(readYX(r), colour);
         return true;
     }
     case kPatBlt: {

@@ -98,7 +98,8 @@ void walkPixels(SpanPainter& painter, const Walk& w, i64 first, i64 last) {
     else
         painter.plot(v, u);
     std::uint32_t* p = XMajor ? s.row(int(v)) + u : s.row(int(u)) + v;
-    const std::uint32_t value = *p;
+    const bool plain = s.writesPlainly();
+    const std::uint32_t value = plain ? *p : painter.pixelValue();
     for (i64 k = first + 1; k <= last; ++k) {
         p += uStep;
         err += twoDv;
@@ -107,7 +108,10 @@ void walkPixels(SpanPainter& painter, const Walk& w, i64 first, i64 last) {
             p += vStep;
             v += w.sv;
         }
-        *p = value;
+        if (plain)
+            *p = value;
+        else
+            s.writeMixed(p, 1, value);
     }
     const i64 lastU = u + w.su * (last - first);
     if (XMajor)

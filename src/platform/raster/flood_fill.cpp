@@ -1,5 +1,6 @@
 // Border fill: every pixel 4-connected to the start that is not the border
-// colour takes the brush.
+// colour takes the brush. Surface fill is the same walk with the test turned
+// round: it stops at every pixel that is not the surface colour.
 //
 // The brush may leave a pixel looking exactly as it did (the brush colour
 // already present, or the inverted brush in not-copy mode), so whether a pixel
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include "pixel_fill.h"
+#include "span_painter.h"
 #include "surface.h"
 
 namespace raster {
@@ -76,8 +78,9 @@ struct Pending {
 
 class BorderFill {
 public:
-    BorderFill(Surface& surface, Colour border)
+    BorderFill(Surface& surface, Colour border, bool stopUnlike = false)
         : surface_(surface),
+          stopUnlike_(stopUnlike),
           brush_(surface.brushPixel()),
           border_(toPixel(border) & 0x00FFFFFFu),
           filled_(surface.width(), surface.height()) {}
@@ -93,7 +96,7 @@ public:
     }
 
 private:
-    bool isBorder(std::uint32_t pixel) const { return (pixel & 0x00FFFFFFu) == border_; }
+    bool isBorder(std::uint32_t pixel) const { return ((pixel & 0x00FFFFFFu) == border_) != stopUnlike_; }
 
     bool fillable(int x, int y) const { return !filled_.test(x, y) && !isBorder(surface_.row(y)[x]); }
 
@@ -105,12 +108,14 @@ private:
         constexpr int kBlock = 16;
         const Pixels4 mask = {0x00FFFFFFu, 0x00FFFFFFu, 0x00FFFFFFu, 0x00FFFFFFu};
         const Pixels4 border = {border_, border_, border_, border_};
+        const std::uint32_t turn = stopUnlike_ ? ~0u : 0u;
+        const Pixels4 flip = {turn, turn, turn, turn};
         for (; x + kBlock <= end; x += kBlock) {
             Pixels4 hits = {0, 0, 0, 0};
             for (int i = 0; i < kBlock; i += 4) {
                 Pixels4 p;
                 std::memcpy(&p, row + x + i, sizeof p);
-                hits |= (Pixels4)((p & mask) == border);
+                hits |= (Pixels4)((p & mask) == border) ^ flip;
             }
             if ((hits[0] | hits[1] | hits[2] | hits[3]) != 0) break;
         }
@@ -119,7 +124,7 @@ private:
     }
 
     void fillRun(std::uint32_t* run, int count) const {
-        fillLongRun(run, static_cast<std::size_t>(count), brush_);
+        paintLongRun(surface_, run, static_cast<std::size_t>(count), brush_);
     }
 
     // The end of the fillable run that starts at x: the first pixel after it.
@@ -163,6 +168,7 @@ private:
     }
 
     Surface& surface_;
+    bool stopUnlike_;
     std::uint32_t brush_;
     Rect changed_;
     std::uint32_t border_;
@@ -176,6 +182,12 @@ Rect Surface::floodFillBorder(Point start, Colour border) {
     if (start.x < 0 || start.y < 0 || start.x >= width_ || start.y >= height_) return Rect{};
     if ((row(start.y)[start.x] & 0x00FFFFFFu) == (toPixel(border) & 0x00FFFFFFu)) return Rect{};
     return BorderFill(*this, border).run(start);
+}
+
+Rect Surface::floodFillSurface(Point start, Colour colour) {
+    if (start.x < 0 || start.y < 0 || start.x >= width_ || start.y >= height_) return Rect{};
+    if ((row(start.y)[start.x] & 0x00FFFFFFu) != (toPixel(colour) & 0x00FFFFFFu)) return Rect{};
+    return BorderFill(*this, colour, true).run(start);
 }
 
 }  // namespace raster

@@ -15,4 +15,16 @@ Rect Surface::polygon(const Point* points, std::size_t count) {
     return painter.changed();
 }
 
+Rect Surface::fillArea(const Point* points, const std::size_t* counts, std::size_t contours, FillRule rule) {
+    SpanPainter painter(*this, brushPixel());
+    detail::fillContours(painter, points, counts, contours, rule);
+    return painter.changed();
+}
+
+Rect Surface::closedPolyline(const Point* points, std::size_t count) {
+    SpanPainter painter(*this, penPixel());
+    detail::strokePolyline(painter, points, count, penWidth_, true);
+    return painter.changed();
+}
+
 }  // namespace raster

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace raster {
 
@@ -36,6 +37,21 @@ struct Rect {
 };
 
 enum class PenMode { Copy, NotCopy };
+
+// How a drawn pixel P combines with the pixel D already there, on the colour
+// bits; the sixteen bitwise functions of P and D, in the order of their
+// conventional numbering from 1.
+enum class RasterOp : std::uint8_t {
+    Black = 1, NotMergePen, MaskNotPen, NotCopyPen, MaskPenNot, Not, XorPen, NotMaskPen,
+    MaskPen, NotXorPen, Nop, MergeNotPen, CopyPen, MergePenNot, MergePen, White
+};
+
+// Which pixels drawing may change: one byte a pixel, row after row, 0 where
+// drawing is clipped away. Shared by whoever keeps it (saved drawing states)
+// until it is replaced.
+using ClipMask = std::shared_ptr<const std::vector<std::uint8_t>>;
+
+enum class FillRule { Alternate, Winding };
 
 // Stored pixels have the layout of QImage::Format_RGB32: 0xFFRRGGBB.
 inline constexpr std::uint32_t toPixel(Colour c) {
@@ -92,6 +108,26 @@ public:
     Rect polyBezier(const Point* points, std::size_t count);
     // Paints with the brush every pixel connected to `start` that is not `border`.
     Rect floodFillBorder(Point start, Colour border);
+    // Paints with the brush every pixel connected to `start` that is `colour`.
+    Rect floodFillSurface(Point start, Colour colour);
+
+    // Fills with the brush, by `rule`, the area inside the closed contours
+    // held one after another in `points`, counts[i] points the i-th; no outline.
+    Rect fillArea(const Point* points, const std::size_t* counts, std::size_t contours, FillRule rule);
+    // As polyline, and back to the first point.
+    Rect closedPolyline(const Point* points, std::size_t count);
+
+    // Drawing state beyond the canvas' own, for pictures played from
+    // records: every operation above honours it. A hollow brush paints
+    // nothing; the raster operation applies to pen and brush alike, after
+    // the pen mode.
+    bool brushHollow() const { return brushHollow_; }
+    void setBrushHollow(bool hollow);
+    RasterOp rasterOp() const { return rasterOp_; }
+    void setRasterOp(RasterOp op);
+    const ClipMask& clip() const { return clip_; }
+    // A mask of any other size than width * height removes the clip.
+    void setClip(ClipMask clip);
 
     // kInvalidColour outside the picture.
     Colour pixel(Point p) const;
@@ -101,6 +137,17 @@ public:
     // The stored pixel value the pen and the brush draw with, pen mode applied.
     std::uint32_t penPixel() const;
     std::uint32_t brushPixel() const;
+
+    // Every figure writes its pixels through these, so that the clip, the
+    // raster operation and a hollow brush apply to all of them. `at` points
+    // into this surface's pixels.
+    bool writesPlainly() const { return plain_; }
+    void writeMixed(std::uint32_t* at, std::size_t count, std::uint32_t value);
+    // Starts a new ink: within one, a pixel that a raster operation reading
+    // the destination already changed is not changed again, as figures made
+    // of overlapping pieces (a wide pen's ends and bodies) would otherwise
+    // combine it twice.
+    void beginInk();
 
 private:
     struct FreePixels {
@@ -115,6 +162,21 @@ private:
     PenMode penMode_ = PenMode::Copy;
     Colour brushColour_ = 0x00FFFFFFu;
     Point position_{};
+
+    void updatePlain();
+    bool brushHollow_ = false;
+    RasterOp rasterOp_ = RasterOp::CopyPen;
+    ClipMask clip_;
+    bool plain_ = true;
+    // Pixels the current ink changed, for raster operations that read the
+    // destination; kept for the rows [onceTop_, onceBottom_) only.
+    std::vector<std::uint8_t> once_;
+    int onceTop_ = 0;
+    int onceBottom_ = 0;
 };
+
+// The stored pixel value a hollow brush gives: it has no opaque byte, which
+// every colour drawn has, so a mixed write knows to leave the pixel alone.
+inline constexpr std::uint32_t kNoInk = 0;
 
 }  // namespace raster
