@@ -31,7 +31,7 @@ Result<BmpDecoder> BmpDecoder::open(const std::uint8_t* data, std::size_t size) 
     const std::uint32_t bitsOffset = header.u32();
     if (bitsOffset < kFileHeader) return Result<BmpDecoder>::failure(dib::kBitmapNotValid);
     const std::size_t infoEnd = std::min<std::size_t>(bitsOffset, size);
-    auto layout = dib::parseLayout(data + kFileHeader, infoEnd - kFileHeader, false);
+    auto layout = dib::parseLayout(data + kFileHeader, infoEnd - kFileHeader, DibImage::Plain);
     if (!layout) return Result<BmpDecoder>::failure(layout.error());
     if (bitsOffset > size) return Result<BmpDecoder>::failure(kStreamReadError);
 

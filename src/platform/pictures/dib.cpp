@@ -52,11 +52,11 @@ Status applyAndMask(const dib::Layout& l, const std::uint8_t* bits, std::size_t 
 
 Result<ArgbImage> decodeDib(const std::uint8_t* info, std::size_t infoSize, const std::uint8_t* bits,
                             std::size_t bitsSize, DibOptions options) {
-    auto parsed = dib::parseLayout(info, infoSize, options.iconWithMask);
+    auto parsed = dib::parseLayout(info, infoSize, options.image);
     if (!parsed) return Result<ArgbImage>::failure(parsed.error());
     const dib::Layout& l = parsed.value();
     const bool rle = l.compression == dib::Compression::Rle8 || l.compression == dib::Compression::Rle4;
-    if (rle && options.iconWithMask) return Result<ArgbImage>::failure(dib::kBitmapNotValid);
+    if (rle && (options.image == DibImage::IconWithMask)) return Result<ArgbImage>::failure(dib::kBitmapNotValid);
     if (std::uint64_t(l.width) * std::uint64_t(l.height) > options.maxPixels) {
         return Result<ArgbImage>::failure(dib::kBitmapNotValid);
     }
@@ -71,7 +71,7 @@ Result<ArgbImage> decodeDib(const std::uint8_t* info, std::size_t infoSize, cons
     if (auto error = dib::decodePixels(l, bits, bitsSize, {image.pixels.data(), std::size_t(l.width)}, 0)) {
         return Result<ArgbImage>::failure(*error);
     }
-    if (options.iconWithMask && !l.hasAlpha && !takeStoredAlpha(l, bits, image)) {
+    if ((options.image == DibImage::IconWithMask) && !l.hasAlpha && !takeStoredAlpha(l, bits, image)) {
         if (auto error = applyAndMask(l, bits, bitsSize, image)) return Result<ArgbImage>::failure(*error);
     }
     return image;

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "dib_layout.h"
 #include "picture.h"
 #include "result.h"
 
@@ -19,11 +20,10 @@ namespace pictures {
 // Errors: "Bitmap image is not valid" for contents that are not a DIB,
 // "Stream read error" when the data ends before what the header announces.
 struct DibOptions {
-    // Icon images store twice their height (colour bitmap then AND mask).
-    // With this set the decoder halves the header's height and applies the
-    // mask that follows the colour bits in `bits`; a 32-bit image with alpha
-    // in its fourth bytes uses that alpha instead.
-    bool iconWithMask = false;
+    // For an icon image the decoder halves the header's height and applies
+    // the mask that follows the colour bits in `bits`; a 32-bit image with
+    // alpha in its fourth bytes uses that alpha instead.
+    DibImage image = DibImage::Plain;
     // A bitmap of more pixels is refused ("Bitmap image is not valid")
     // before its pixels are allocated; metafile players bound the work
     // their bitmaps take with it.

@@ -165,7 +165,8 @@ Result<Layout> parse(const std::uint8_t* info, std::size_t infoSize, bool iconIm
 
 }  // namespace
 
-Result<Layout> parseLayout(const std::uint8_t* info, std::size_t infoSize, bool iconImage) {
+Result<Layout> parseLayout(const std::uint8_t* info, std::size_t infoSize, DibImage image) {
+    const bool iconImage = image == DibImage::IconWithMask;
     try {
         return parse(info, infoSize, iconImage);
     } catch (const StreamEnded&) {

@@ -11,6 +11,13 @@
 #include "byte_reader.h"
 #include "result.h"
 
+namespace pictures {
+
+// Icon images store twice their height (colour bitmap then AND mask).
+enum class DibImage { Plain, IconWithMask };
+
+}  // namespace pictures
+
 namespace pictures::dib {
 
 inline const std::string kBitmapNotValid = "Bitmap image is not valid";
@@ -45,10 +52,10 @@ struct Layout {
 };
 
 // Reads the header at `info`. `infoSize` bounds it: a colour table cut short
-// by it keeps only the entries that fit. With `iconImage` the stored height
+// by it keeps only the entries that fit. For an icon image the stored height
 // counts the colour image and its AND mask, and is halved.
 // Errors: kBitmapNotValid, kStreamReadError.
-Result<Layout> parseLayout(const std::uint8_t* info, std::size_t infoSize, bool iconImage);
+Result<Layout> parseLayout(const std::uint8_t* info, std::size_t infoSize, DibImage image);
 
 // Bytes of uncompressed colour bits the layout needs: every row padded,
 // except that the last row's padding may be missing.

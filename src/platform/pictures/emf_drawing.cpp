@@ -7,7 +7,8 @@
 
 namespace pictures::metafile {
 
-std::vector<PointF> EmfPlayer::readPoints(ByteReader& r, std::uint32_t count, bool small) {
+std::vector<PointF> EmfPlayer::readPoints(ByteReader& r, std::uint32_t count, PointSize size) {
+    const bool small = size == PointSize::Short;
     // The count is checked against the record before anything is made.
     if (count > r.remaining() / (small ? 4 : 8)) throw StreamEnded{};
     std::vector<PointF> pts;
@@ -23,17 +24,17 @@ std::vector<PointF> EmfPlayer::readPoints(ByteReader& r, std::uint32_t count, bo
     return pts;
 }
 
-void EmfPlayer::polyRecord(std::uint32_t type, ByteReader& r, bool small) {
+void EmfPlayer::polyRecord(std::uint32_t type, ByteReader& r, PointSize size) {
     r.skip(16);  // bounds
-    std::vector<PointF> pts = readPoints(r, r.u32(), small);
+    std::vector<PointF> pts = readPoints(r, r.u32(), size);
     if (pts.empty()) return;
     switch (type) {
     case emr::PolyBezier:
     case emr::PolyBezier16: dc_.polyBezier(pts); break;
     case emr::Polygon:
-    case emr::Polygon16: dc_.draw({pts}, true, true); break;
+    case emr::Polygon16: dc_.draw({pts}, FigureKind::Area); break;
     case emr::Polyline:
-    case emr::Polyline16: dc_.draw({pts}, false, false); break;
+    case emr::Polyline16: dc_.draw({pts}, FigureKind::Line); break;
     case emr::PolyBezierTo:
     case emr::PolyBezierTo16: dc_.bezierTo(pts); break;
     case emr::PolylineTo:
@@ -42,7 +43,7 @@ void EmfPlayer::polyRecord(std::uint32_t type, ByteReader& r, bool small) {
     }
 }
 
-void EmfPlayer::polyPolyRecord(bool closed, ByteReader& r, bool small) {
+void EmfPlayer::polyPolyRecord(FigureKind kind, ByteReader& r, PointSize size) {
     r.skip(16);
     const std::uint32_t polys = r.u32(), total = r.u32();
     if (polys > r.remaining() / 4) throw StreamEnded{};
@@ -51,23 +52,23 @@ void EmfPlayer::polyPolyRecord(bool closed, ByteReader& r, bool small) {
     for (auto& c : counts) sum += (c = r.u32());
     if (sum > total) throw BadRecord{};
     std::vector<std::vector<PointF>> figures;
-    for (std::uint32_t c : counts) figures.push_back(readPoints(r, c, small));
-    dc_.draw(figures, closed, closed);
+    for (std::uint32_t c : counts) figures.push_back(readPoints(r, c, size));
+    dc_.draw(figures, kind);
 }
 
 bool EmfPlayer::figureRecord(std::uint32_t type, ByteReader& r) {
     switch (type) {
     case emr::PolyBezier: case emr::Polygon: case emr::Polyline: case emr::PolyBezierTo: case emr::PolylineTo:
-        polyRecord(type, r, false);
+        polyRecord(type, r, PointSize::Long);
         return true;
     case emr::PolyBezier16: case emr::Polygon16: case emr::Polyline16: case emr::PolyBezierTo16:
     case emr::PolylineTo16:
-        polyRecord(type, r, true);
+        polyRecord(type, r, PointSize::Short);
         return true;
-    case emr::PolyPolyline: polyPolyRecord(false, r, false); return true;
-    case emr::PolyPolygon: polyPolyRecord(true, r, false); return true;
-    case emr::PolyPolyline16: polyPolyRecord(false, r, true); return true;
-    case emr::PolyPolygon16: polyPolyRecord(true, r, true); return true;
+    case emr::PolyPolyline: polyPolyRecord(FigureKind::Line, r, PointSize::Long); return true;
+    case emr::PolyPolygon: polyPolyRecord(FigureKind::Area, r, PointSize::Long); return true;
+    case emr::PolyPolyline16: polyPolyRecord(FigureKind::Line, r, PointSize::Short); return true;
+    case emr::PolyPolygon16: polyPolyRecord(FigureKind::Area, r, PointSize::Short); return true;
     case emr::LineTo: dc_.lineTo({readPointL(r)}); return true;
     case emr::Rectangle:
     case emr::Ellipse:
@@ -110,9 +111,9 @@ bool EmfPlayer::pathRecord(std::uint32_t type, ByteReader& r) {
     case emr::EndPath: dc_.endPath(); return true;
     case emr::AbortPath: dc_.abortPath(); return true;
     case emr::CloseFigure: dc_.closeFigure(); return true;
-    case emr::FillPath: dc_.fillPath(true, false); return true;
-    case emr::StrokePath: dc_.fillPath(false, true); return true;
-    case emr::StrokeAndFillPath: dc_.fillPath(true, true); return true;
+    case emr::FillPath: dc_.fillPath(PathUse::Fill); return true;
+    case emr::StrokePath: dc_.fillPath(PathUse::Stroke); return true;
+    case emr::StrokeAndFillPath: dc_.fillPath(PathUse::StrokeAndFill); return true;
     case emr::SelectClipPath: {
         const std::uint32_t mode = r.u32();
         const ClipCombine how[] = {ClipCombine::And, ClipCombine::Or, ClipCombine::Xor, ClipCombine::Diff,
@@ -157,7 +158,7 @@ bool EmfPlayer::decodeBitmap(ByteReader& r, std::uint32_t offBmi, std::uint32_t 
     const std::uint64_t size = r.size();
     if (cbBmi == 0 || std::uint64_t(offBmi) + cbBmi > size || std::uint64_t(offBits) + cbBits > size) return false;
     Result<ArgbImage> img =
-        decodeDib(r.data() + offBmi, cbBmi, r.data() + offBits, cbBits, DibOptions{false, dc_.pixelAllowance()});
+        decodeDib(r.data() + offBmi, cbBmi, r.data() + offBits, cbBits, DibOptions{DibImage::Plain, dc_.pixelAllowance()});
     if (!img) return false;
     out = img.take();
     return true;

@@ -25,9 +25,9 @@ private:
     bool textRecord(std::uint32_t type, ByteReader& r);
     bool bitmapRecord(std::uint32_t type, ByteReader& r);
 
-    std::vector<PointF> readPoints(ByteReader& r, std::uint32_t count, bool small);
-    void polyRecord(std::uint32_t type, ByteReader& r, bool small);
-    void polyPolyRecord(bool closed, ByteReader& r, bool small);
+    std::vector<PointF> readPoints(ByteReader& r, std::uint32_t count, PointSize size);
+    void polyRecord(std::uint32_t type, ByteReader& r, PointSize size);
+    void polyPolyRecord(FigureKind kind, ByteReader& r, PointSize size);
     void blit(ByteReader& r, bool stretch);
     void stretchDiBits(ByteReader& r);
     void setDiBitsToDevice(ByteReader& r);

@@ -60,7 +60,7 @@ Status measure(Entry& e) {
         e.depth = p[8] * pngChannels(p[9]);
         return std::nullopt;
     }
-    auto layout = dib::parseLayout(e.data, e.size, true);
+    auto layout = dib::parseLayout(e.data, e.size, DibImage::IconWithMask);
     if (!layout) return iconError(layout.error());
     const dib::Layout& l = layout.value();
     if (l.compression == dib::Compression::Rle8 || l.compression == dib::Compression::Rle4) return kIconNotValid;
@@ -72,8 +72,8 @@ Status measure(Entry& e) {
 
 Result<ArgbImage> decodeEntry(const Entry& e) {
     if (e.isPng) return decodePng(e.data, e.size, kIconNotValid);
-    const std::size_t infoBytes = static_cast<std::size_t>(dib::parseLayout(e.data, e.size, true).value().infoBytes);
-    auto image = decodeDib(e.data, infoBytes, e.data + infoBytes, e.size - infoBytes, DibOptions{true});
+    const std::size_t infoBytes = static_cast<std::size_t>(dib::parseLayout(e.data, e.size, DibImage::IconWithMask).value().infoBytes);
+    auto image = decodeDib(e.data, infoBytes, e.data + infoBytes, e.size - infoBytes, DibOptions{DibImage::IconWithMask});
     if (!image) return Result<ArgbImage>::failure(iconError(image.error()));
     return image;
 }

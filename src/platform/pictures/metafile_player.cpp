@@ -97,16 +97,37 @@ void DcPlayer::selectObject(const GdiObject& object) {
     }
 }
 
+// The stock objects a record may select, by their numbers in the files.
+enum class StockObject : std::uint32_t {
+    WhiteBrush = 0, LightGreyBrush, GreyBrush, DarkGreyBrush, BlackBrush, NullBrush,
+    WhitePen, BlackPen, NullPen,
+    OemFixedFont = 10, AnsiFixedFont, AnsiVariableFont, SystemFont, DeviceDefaultFont, DefaultPalette,
+    SystemFixedFont, DefaultGuiFont, DcBrush, DcPen
+};
+
 void DcPlayer::selectStock(std::uint32_t index) {
-    static const std::uint32_t brushGreys[] = {0xFFFFFF, 0xC0C0C0, 0x808080, 0x404040, 0x000000};
-    if (index <= 4) dc_.brush = Brush{false, brushGreys[index]};
-    else if (index == 5) dc_.brush = Brush{true, 0};
-    else if (index == 6) dc_.pen = Pen{false, 0, 0xFFFFFF};
-    else if (index == 7) dc_.pen = Pen{false, 0, 0};
-    else if (index == 8) dc_.pen = Pen{true, 0, 0};
-    else if (index >= 10 && index <= 17 && index != 15) dc_.font = Font{};
-    else if (index == 18) dc_.brush = Brush{false, 0xFFFFFF};
-    else if (index == 19) dc_.pen = Pen{false, 0, 0};
+    switch (StockObject(index)) {
+    case StockObject::WhiteBrush: dc_.brush = Brush{false, 0xFFFFFF}; break;
+    case StockObject::LightGreyBrush: dc_.brush = Brush{false, 0xC0C0C0}; break;
+    case StockObject::GreyBrush: dc_.brush = Brush{false, 0x808080}; break;
+    case StockObject::DarkGreyBrush: dc_.brush = Brush{false, 0x404040}; break;
+    case StockObject::BlackBrush: dc_.brush = Brush{false, 0x000000}; break;
+    case StockObject::NullBrush: dc_.brush = Brush{true, 0}; break;
+    case StockObject::WhitePen: dc_.pen = Pen{false, 0, 0xFFFFFF}; break;
+    case StockObject::BlackPen: dc_.pen = Pen{false, 0, 0}; break;
+    case StockObject::NullPen: dc_.pen = Pen{true, 0, 0}; break;
+    case StockObject::OemFixedFont:
+    case StockObject::AnsiFixedFont:
+    case StockObject::AnsiVariableFont:
+    case StockObject::SystemFont:
+    case StockObject::DeviceDefaultFont:
+    case StockObject::SystemFixedFont:
+    case StockObject::DefaultGuiFont: dc_.font = Font{}; break;
+    // The colours of the DC brush and pen start white and black.
+    case StockObject::DcBrush: dc_.brush = Brush{false, 0xFFFFFF}; break;
+    case StockObject::DcPen: dc_.pen = Pen{false, 0, 0}; break;
+    case StockObject::DefaultPalette: break;
+    }
 }
 
 void DcPlayer::output(Shape shape, bool fillable) {
@@ -119,7 +140,8 @@ void DcPlayer::output(Shape shape, bool fillable) {
     if (!dc_.pen.null) target_.stroke(shape, penWidth(), dc_.pen);
 }
 
-void DcPlayer::draw(const std::vector<std::vector<PointF>>& figures, bool closed, bool fillable) {
+void DcPlayer::draw(const std::vector<std::vector<PointF>>& figures, FigureKind kind) {
+    const bool closed = kind == FigureKind::Area;
     const Affine m = logicalToDevice();
     Shape shape;
     for (const auto& f : figures) {
@@ -130,7 +152,7 @@ void DcPlayer::draw(const std::vector<std::vector<PointF>>& figures, bool closed
         for (PointF p : f) c.points.push_back(m.map(p));
         shape.push_back(std::move(c));
     }
-    output(std::move(shape), fillable);
+    output(std::move(shape), closed);
 }
 
 void DcPlayer::moveTo(PointF p) {
@@ -171,7 +193,7 @@ void DcPlayer::bezierTo(const std::vector<PointF>& controls) {
 void DcPlayer::polyBezier(const std::vector<PointF>& controls) {
     if (controls.empty() || !spend(controls.size())) return;
     if (inPath_) {
-        draw({flattenBezier(controls, deviceScale())}, false, false);
+        draw({flattenBezier(controls, deviceScale())}, FigureKind::Line);
         return;
     }
     if (dc_.pen.null) return;
@@ -212,7 +234,7 @@ void DcPlayer::boxFigure(BoxFigure kind, PointF a, PointF b, PointF corner) {
         return;
     }
     if (kind == BoxFigure::Rectangle && !upright) {
-        draw({{a, {b.x, a.y}, b, {a.x, b.y}}}, true, true);
+        draw({{a, {b.x, a.y}, b, {a.x, b.y}}}, FigureKind::Area);
         return;
     }
     output(kind == BoxFigure::Rectangle ? rectangleShape(box)
@@ -266,7 +288,8 @@ void DcPlayer::closeFigure() {
     figureOpen_ = false;
 }
 
-void DcPlayer::fillPath(bool fill, bool stroke) {
+void DcPlayer::fillPath(PathUse use) {
+    const bool fill = use != PathUse::Stroke, stroke = use != PathUse::Fill;
     inPath_ = false;
     if (fill && !dc_.brush.null) target_.fill(path_, dc_.fillRule, dc_.brush);
     if (stroke && !dc_.pen.null) target_.stroke(path_, penWidth(), dc_.pen);

@@ -42,6 +42,14 @@ struct GdiObject {
 // record whose contents make no sense; the player skips that record.
 struct BadRecord {};
 
+// Open figures are outlined with the pen; areas are closed, filled with the
+// brush and outlined.
+enum class FigureKind { Line, Area };
+// What a path is used for once it is ended.
+enum class PathUse { Fill, Stroke, StrokeAndFill };
+// Record coordinates: 32-bit, or 16-bit in the short records.
+enum class PointSize { Long, Short };
+
 class DcPlayer {
 public:
     // `deviceToOutput` maps the recording device's pixels onto the picture;
@@ -65,10 +73,9 @@ public:
     void selectObject(const GdiObject& object);
     void selectStock(std::uint32_t index);
 
-    // Figures in logical coordinates. `fillable` figures are filled with the
-    // brush; all are outlined with the pen. Inside a path bracket they are
-    // added to the path instead.
-    void draw(const std::vector<std::vector<PointF>>& figures, bool closed, bool fillable);
+    // Figures in logical coordinates. Inside a path bracket they are added to
+    // the path instead.
+    void draw(const std::vector<std::vector<PointF>>& figures, FigureKind kind);
     void moveTo(PointF p);
     // Lines and curves from the current position, which moves to the last point.
     void lineTo(const std::vector<PointF>& points);
@@ -86,7 +93,7 @@ public:
     void endPath() { inPath_ = false; }
     void abortPath();
     void closeFigure();
-    void fillPath(bool fill, bool stroke);
+    void fillPath(PathUse use);
     void selectClipPath(ClipCombine how);
     void clipRect(PointF a, PointF b, ClipCombine how);
     // A region's rectangles in device pixels of the recording device.

@@ -42,23 +42,11 @@ std::pair<PointF, PointF> readBox(ByteReader& r) {
 Result<ArgbImage> decodePackedDib(ByteReader& r, std::uint64_t maxPixels) {
     const std::uint8_t* p = r.current();
     const std::size_t size = r.remaining();
-    if (size < 12) return Result<ArgbImage>::failure(kStreamReadError);
-    const std::uint32_t header = le32(p);
-    std::uint64_t offset = header;
-    if (header == 12) {
-        const unsigned bpp = le16(p + 10);
-        offset += (bpp <= 8 ? (std::uint64_t(1) << bpp) : 0) * 3;
-    } else if (header >= 40 && size >= 40) {
-        const unsigned bpp = le16(p + 14);
-        const std::uint32_t compression = le32(p + 16), used = le32(p + 32);
-        if (header == 40 && compression == 3) offset += 12;
-        if (header == 40 && compression == 6) offset += 16;
-        offset += std::uint64_t(used ? used : (bpp <= 8 ? 1u << bpp : 0)) * 4;
-    } else {
-        return Result<ArgbImage>::failure(kStreamReadError);
-    }
+    auto layout = dib::parseLayout(p, size, DibImage::Plain);
+    if (!layout) return Result<ArgbImage>::failure(layout.error());
+    const std::uint64_t offset = layout.value().infoBytes;
     if (offset > size) return Result<ArgbImage>::failure(kStreamReadError);
-    return decodeDib(p, size, p + offset, size - offset, DibOptions{false, maxPixels});
+    return decodeDib(p, size, p + offset, size - std::size_t(offset), DibOptions{DibImage::Plain, maxPixels});
 }
 
 class WmfPlayer {
@@ -221,7 +209,7 @@ bool WmfPlayer::figureRecord(std::uint16_t f, ByteReader& r) {
     case kPolygon:
     case kPolyline: {
         const std::vector<PointF> pts = readPoints(r, r.u16());
-        if (!pts.empty()) dc_.draw({pts}, f == kPolygon, f == kPolygon);
+        if (!pts.empty()) dc_.draw({pts}, f == kPolygon ? FigureKind::Area : FigureKind::Line);
         return true;
     }
     case kPolyPolygon: {
@@ -231,7 +219,7 @@ bool WmfPlayer::figureRecord(std::uint16_t f, ByteReader& r) {
         for (auto& c : counts) c = r.u16();
         std::vector<std::vector<PointF>> figures;
         for (std::uint16_t c : counts) figures.push_back(readPoints(r, c));
-        dc_.draw(figures, true, true);
+        dc_.draw(figures, FigureKind::Area);
         return true;
     }
     case kRectangle: { const auto [a, b] = readBox(r); dc_.rectangle(a, b); return true; }

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "int_math.h"
 #include "pen_stroke.h"
 
 namespace raster::detail {
@@ -18,14 +19,6 @@ namespace {
 
 using i64 = std::int64_t;
 using i128 = __int128;
-
-i128 floorDiv(i128 a, i128 b) {
-    i128 q = a / b;
-    if ((a % b != 0) && ((a < 0) != (b < 0))) --q;
-    return q;
-}
-
-i128 ceilDiv(i128 a, i128 b) { return -floorDiv(-a, b); }
 
 // Step counts beyond the 64-bit range only matter as "past the end".
 i64 clampSteps(i128 k) {

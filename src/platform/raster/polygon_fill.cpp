@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "clip.h"
+#include "int_math.h"
 #include "pixel_fill.h"
 
 namespace raster::detail {
@@ -18,12 +19,6 @@ __extension__ typedef __int128 i128;
 // top-left corner.
 constexpr i64 kSampleX = 1;
 constexpr i64 kSampleY = 1;
-
-i64 floorDiv(i128 n, i128 d) {
-    i128 q = n / d;
-    if (n % d != 0 && ((n < 0) != (d < 0))) --q;
-    return static_cast<i64>(q);
-}
 
 // One non-horizontal edge, oriented downwards. A pixel is inside when its
 // integer point is: an edge counts for the rows from its upper end up to, not
@@ -43,9 +38,9 @@ struct Edge {
 
     void start(i64 y) {
         const i128 n = i128(x0) * dy + i128(y - y0) * dx;
-        q = floorDiv(n, dy);
+        q = static_cast<i64>(floorDiv(n, dy));
         r = static_cast<i64>(n - i128(q) * dy);
-        stepQ = floorDiv(dx, dy);
+        stepQ = static_cast<i64>(floorDiv(dx, dy));
         stepR = dx - stepQ * dy;
     }
     void step() {

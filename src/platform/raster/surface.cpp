@@ -60,6 +60,17 @@ Surface::Surface(int width, int height, Fill fill)
     }
 }
 
+Surface Surface::copy() const {
+    Surface out(width_, height_, Fill::Uninitialised);
+    std::copy_n(pixels_.get(), static_cast<std::size_t>(width_) * height_, out.pixels_.get());
+    out.penColour_ = penColour_;
+    out.penWidth_ = penWidth_;
+    out.penMode_ = penMode_;
+    out.brushColour_ = brushColour_;
+    out.position_ = position_;
+    return out;
+}
+
 void Surface::resetCanvasState() {
     penColour_ = 0;
     penWidth_ = 1;

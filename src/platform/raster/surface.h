@@ -71,6 +71,12 @@ public:
 
     // Throws std::bad_alloc when the size cannot be held. Zero sizes are allowed.
     Surface(int width, int height, Fill fill = Fill::White);
+    Surface(Surface&&) noexcept = default;
+    Surface& operator=(Surface&&) noexcept = default;
+    // The pixels and the canvas state, in new memory; the playback state
+    // (clip, raster operation, hollow brush) is not carried over. Spelt out,
+    // as copying a picture's pixels is never something to do by accident.
+    Surface copy() const;
 
     int width() const { return width_; }
     int height() const { return height_; }
