@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "pictures/metafile.h"
+#include "pictures/metafile/metafile.h"
 
 namespace fs = std::filesystem;
 

@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "result.h"
+#include "pictures/result.h"
 
 // The fixed headers of the two metafile forms, as the reader checks them and
 // the players and the writer use them. Parsing assumes a file readMetafile

@@ -4,7 +4,7 @@
 // is fixed by the header.
 #include <algorithm>
 
-#include "dib.h"
+#include "pictures/dib/dib.h"
 #include "metafile_header.h"
 #include "metafile_player.h"
 #include "metafile_players.h"

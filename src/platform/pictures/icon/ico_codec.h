@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string>
 
-#include "picture.h"
-#include "result.h"
+#include "pictures/picture.h"
+#include "pictures/result.h"
 
 namespace pictures {
 

@@ -8,8 +8,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "byte_reader.h"
-#include "result.h"
+#include "pictures/byte_reader.h"
+#include "pictures/result.h"
 
 namespace pictures {
 

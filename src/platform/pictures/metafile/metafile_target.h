@@ -6,7 +6,7 @@
 
 #include "metafile_canvas.h"
 #include "metafile_geometry.h"
-#include "picture.h"
+#include "pictures/picture.h"
 
 // What the record players draw on: the raster canvas when a metafile is
 // shown, or the old-form writer when an enhanced file is converted. The

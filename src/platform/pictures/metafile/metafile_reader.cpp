@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "byte_reader.h"
+#include "pictures/byte_reader.h"
 #include "metafile.h"
 #include "metafile_header.h"
 

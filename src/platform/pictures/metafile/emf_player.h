@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "byte_reader.h"
+#include "pictures/byte_reader.h"
 #include "metafile_header.h"
 #include "metafile_player.h"
 

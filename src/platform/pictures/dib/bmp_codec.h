@@ -7,7 +7,7 @@
 
 #include "dib_layout.h"
 #include "raster/surface.h"
-#include "result.h"
+#include "pictures/result.h"
 
 namespace pictures {
 

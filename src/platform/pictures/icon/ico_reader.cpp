@@ -12,11 +12,11 @@
 // the file, or an image's data ending before its header says.
 #include <cstring>
 
-#include "byte_reader.h"
-#include "dib.h"
-#include "dib_layout.h"
+#include "pictures/byte_reader.h"
+#include "pictures/dib/dib.h"
+#include "pictures/dib/dib_layout.h"
 #include "ico_codec.h"
-#include "png_decoder.h"
+#include "pictures/png/png_decoder.h"
 
 namespace pictures {
 

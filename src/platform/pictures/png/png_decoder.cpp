@@ -19,7 +19,7 @@
 #include <new>
 #include <vector>
 
-#include "byte_reader.h"
+#include "pictures/byte_reader.h"
 #include "png_decoder.h"
 #include "png_format.h"
 

@@ -9,6 +9,7 @@
 #endif
 
 #include "dib_layout.h"
+#include "raster/processor.h"
 
 #if !defined(__BYTE_ORDER__) || __BYTE_ORDER__ != __ORDER_LITTLE_ENDIAN__
 #error "The row loops load little-endian words directly."
@@ -75,20 +76,12 @@ __attribute__((target("ssse3"))) int row24Shuffled(const std::uint8_t* src, std:
     }
     return x;
 }
-
-bool hasShuffle() {
-    static const bool has = [] {
-        __builtin_cpu_init();
-        return __builtin_cpu_supports("ssse3") != 0;
-    }();
-    return has;
-}
 #endif
 
 void row24(const std::uint8_t* src, std::uint32_t* dst, int width, bool pastCache) {
     int x = 0;
 #if defined(__x86_64__)
-    if (hasShuffle()) {
+    if (raster::processorHasSsse3()) {
         x = row24Shuffled(src, dst, width, pastCache);
         src += 3 * x;
     }

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "picture.h"
-#include "result.h"
+#include "pictures/picture.h"
+#include "pictures/result.h"
 
 namespace pictures {
 

@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "picture.h"
+#include "pictures/picture.h"
 
 namespace pictures::png {
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "metafile_geometry.h"
-#include "picture.h"
+#include "pictures/picture.h"
 #include "raster/clip.h"
 #include "raster/surface.h"
 

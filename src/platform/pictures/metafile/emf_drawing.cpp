@@ -1,7 +1,7 @@
 // The drawing records of the enhanced form: figures, paths, text, bitmaps.
 #include <cmath>
 
-#include "dib.h"
+#include "pictures/dib/dib.h"
 #include "emf_player.h"
 #include "emf_records.h"
 

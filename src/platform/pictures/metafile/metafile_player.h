@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "byte_reader.h"
+#include "pictures/byte_reader.h"
 #include "metafile_target.h"
 
 // The device context both record players share: the selected pen, brush and

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "metafile_target.h"
-#include "picture.h"
+#include "pictures/picture.h"
 
 namespace pictures::metafile {
 
