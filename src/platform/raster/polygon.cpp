@@ -11,7 +11,7 @@ Rect Surface::polygon(const Point* points, std::size_t count) {
     if (points == nullptr || count < 2) return painter.changed();
     detail::fillPolygonEvenOdd(painter, points, count);
     painter.setPixelValue(penPixel());
-    detail::strokePolyline(painter, points, count, penWidth_, true);
+    detail::strokePolyline(painter, points, count, penWidth_, detail::Closure::Closed);
     return painter.changed();
 }
 
@@ -23,7 +23,7 @@ Rect Surface::fillArea(const Point* points, const std::size_t* counts, std::size
 
 Rect Surface::closedPolyline(const Point* points, std::size_t count) {
     SpanPainter painter(*this, penPixel());
-    detail::strokePolyline(painter, points, count, penWidth_, true);
+    detail::strokePolyline(painter, points, count, penWidth_, detail::Closure::Closed);
     return painter.changed();
 }
 

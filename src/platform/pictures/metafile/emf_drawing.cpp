@@ -93,7 +93,7 @@ bool EmfPlayer::figureRecord(std::uint32_t type, ByteReader& r) {
     case emr::ExtFloodFill: {
         const PointF at = readPointL(r);
         const std::uint32_t colour = r.u32();
-        dc_.floodFill(at, fromColorRef(colour), r.u32() == 1);
+        dc_.floodFill(at, fromColorRef(colour), r.u32() == 1 ? FloodKind::Surface : FloodKind::Border);
         return true;
     }
     case emr::SetPixelV: {

@@ -191,11 +191,11 @@ void Canvas::setPixel(PointF at, std::uint32_t colour) {
     surface_.setPixel(toPixel(at), toColour(colour));
 }
 
-void Canvas::floodFill(PointF at, std::uint32_t colour, bool surfaceFill, std::uint32_t brush) {
+void Canvas::floodFill(PointF at, std::uint32_t colour, FloodKind kind, std::uint32_t brush) {
     charge(2 * std::uint64_t(width()) * height());
     surface_.setBrushHollow(false);
     surface_.setBrushColour(toColour(brush));
-    if (surfaceFill)
+    if (kind == FloodKind::Surface)
         surface_.floodFillSurface(toPixel(at), toColour(colour));
     else
         surface_.floodFillBorder(toPixel(at), toColour(colour));

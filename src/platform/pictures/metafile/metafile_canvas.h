@@ -22,6 +22,7 @@ using raster::RasterOp;
 struct Pen;
 struct Brush;
 enum class BoxFigure;
+enum class FloodKind;
 
 class Canvas {
 public:
@@ -51,9 +52,7 @@ public:
                    const Brush& brush);
     void polyBezier(const std::vector<PointF>& controls, double width, std::uint32_t colour);
     void setPixel(PointF at, std::uint32_t colour);
-    // Border fill (`surfaceFill` false) stops at `colour`; surface fill spreads
-    // over pixels of `colour`.
-    void floodFill(PointF at, std::uint32_t colour, bool surfaceFill, std::uint32_t brush);
+    void floodFill(PointF at, std::uint32_t colour, FloodKind kind, std::uint32_t brush);
 
     // Paints `src` (straight ARGB) through the inverse of `toDevice`, which
     // maps source pixel coordinates to device coordinates; nearest neighbour.

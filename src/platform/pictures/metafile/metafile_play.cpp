@@ -34,8 +34,8 @@ public:
         if (!pen.null) canvas_.polyBezier(controls, width, pen.colour);
     }
     void setPixel(PointF at, std::uint32_t colour) override { canvas_.setPixel(at, colour); }
-    void floodFill(PointF at, std::uint32_t colour, bool surfaceFill, const Brush& brush) override {
-        canvas_.floodFill(at, colour, surfaceFill, brush.colour);
+    void floodFill(PointF at, std::uint32_t colour, FloodKind kind, const Brush& brush) override {
+        canvas_.floodFill(at, colour, kind, brush.colour);
     }
     void setRasterOp(RasterOp op) override { canvas_.setRasterOp(op); }
     void combineClip(const Shape& shape, FillRule rule, ClipCombine how) override {

@@ -358,8 +358,8 @@ void DcPlayer::setPixel(PointF at, std::uint32_t colour) {
     target_.setPixel(toDevice(at), colour);
 }
 
-void DcPlayer::floodFill(PointF at, std::uint32_t colour, bool surfaceFill) {
-    if (!dc_.brush.null && spend(1)) target_.floodFill(toDevice(at), colour, surfaceFill, dc_.brush);
+void DcPlayer::floodFill(PointF at, std::uint32_t colour, FloodKind kind) {
+    if (!dc_.brush.null && spend(1)) target_.floodFill(toDevice(at), colour, kind, dc_.brush);
 }
 
 }  // namespace pictures::metafile

@@ -102,7 +102,7 @@ public:
     void text(std::u16string text, PointF logicalOrigin, const std::vector<double>& logicalAdvances);
     // Draws a bitmap decoded within pixelAllowance() and spends its pixels.
     void image(const ArgbImage& image, PointF dest, PointF destSize, PointF src, PointF srcSize);
-    void floodFill(PointF at, std::uint32_t colour, bool surfaceFill);
+    void floodFill(PointF at, std::uint32_t colour, FloodKind kind);
     // Whatever the pen and the raster operation.
     void setPixel(PointF at, std::uint32_t colour);
 

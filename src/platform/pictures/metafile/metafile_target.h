@@ -59,6 +59,8 @@ struct Placement {
 };
 
 enum class BoxFigure { Rectangle, Ellipse, RoundRect };
+// A border fill stops at pixels of its colour; a surface fill spreads over them.
+enum class FloodKind { Border, Surface };
 
 class DrawTarget {
 public:
@@ -79,7 +81,7 @@ public:
     virtual void setPixel(PointF at, std::uint32_t colour);
     virtual void text(const TextRun& run) = 0;
     virtual void image(const ArgbImage& image, const Placement& placement) = 0;
-    virtual void floodFill(PointF at, std::uint32_t colour, bool surfaceFill, const Brush& brush) = 0;
+    virtual void floodFill(PointF at, std::uint32_t colour, FloodKind kind, const Brush& brush) = 0;
     virtual void setRasterOp(RasterOp op) = 0;
     virtual void combineClip(const Shape& shape, FillRule rule, ClipCombine how) = 0;
     virtual void save() = 0;

@@ -239,9 +239,9 @@ bool WmfPlayer::figureRecord(std::uint16_t f, ByteReader& r) {
     }
     case kFloodFill:
     case kExtFloodFill: {
-        const bool surface = f == kExtFloodFill && r.u16() == 1;
+        const FloodKind kind = f == kExtFloodFill && r.u16() == 1 ? FloodKind::Surface : FloodKind::Border;
         const std::uint32_t colour = fromColorRef(r.u32());
-        dc_.floodFill(readYX(r), colour, surface);
+        dc_.floodFill(readYX(r), colour, kind);
         return true;
     }
     case kSetPixel: {

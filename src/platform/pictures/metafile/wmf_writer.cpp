@@ -86,9 +86,9 @@ public:
     void text(const TextRun& run) override;
     void image(const ArgbImage& image, const Placement& placement) override;
 
-    void floodFill(PointF at, std::uint32_t colour, bool surfaceFill, const Brush& brush) override {
+    void floodFill(PointF at, std::uint32_t colour, FloodKind kind, const Brush& brush) override {
         useBrush(brush);
-        write(Record(0x0548).u16(surfaceFill ? 1 : 0).u32(colorRef(colour)).i16(at.y).i16(at.x).finish());
+        write(Record(0x0548).u16(kind == FloodKind::Surface ? 1 : 0).u32(colorRef(colour)).i16(at.y).i16(at.x).finish());
     }
     void setRasterOp(RasterOp op) override {
         if (int(op) != rop_) write(Record(0x0104).u16(std::uint16_t(rop_ = int(op))).finish());
