@@ -21,7 +21,7 @@ public:
     int height() const { return layout_.height; }
     // Writes every pixel of `surface`, which must have the picture's size.
     // Pixels come out opaque.
-    Status decodeInto(raster::Surface& surface) const;
+    Result<void> decodeInto(raster::Surface& surface) const;
 
 private:
     dib::Layout layout_;

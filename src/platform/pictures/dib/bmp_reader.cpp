@@ -39,26 +39,26 @@ Result<BmpDecoder> BmpDecoder::open(const std::uint8_t* data, std::size_t size) 
     d.layout_ = layout.value();
     d.bits_ = data + bitsOffset;
     d.bitsSize_ = size - bitsOffset;
-    if (isRle(d.layout_) ? dib::checkRle(d.layout_, d.bits_, d.bitsSize_).has_value()
+    if (isRle(d.layout_) ? !dib::checkRle(d.layout_, d.bits_, d.bitsSize_).ok()
                          : dib::uncompressedBitsNeeded(d.layout_) > d.bitsSize_) {
         return Result<BmpDecoder>::failure(kStreamReadError);
     }
     return d;
 }
 
-Status BmpDecoder::decodeInto(raster::Surface& surface) const {
-    if (surface.width() != layout_.width || surface.height() != layout_.height) return dib::kBitmapNotValid;
+Result<void> BmpDecoder::decodeInto(raster::Surface& surface) const {
+    if (surface.width() != layout_.width || surface.height() != layout_.height)
+        return Result<void>::failure(dib::kBitmapNotValid);
     const std::size_t stride = static_cast<std::size_t>(surface.width());
-    if (auto error = dib::decodePixels(layout_, bits_, bitsSize_, {surface.bits(), stride}, 0xFF000000u)) {
-        return error;
-    }
+    if (auto done = dib::decodePixels(layout_, bits_, bitsSize_, {surface.bits(), stride}, 0xFF000000u); !done)
+        return done;
     if (layout_.hasAlpha) {
         // The picture has no transparency: a bitmap's alpha is dropped.
         std::uint32_t* p = surface.bits();
         const std::size_t count = stride * static_cast<std::size_t>(surface.height());
         for (std::size_t i = 0; i < count; ++i) p[i] |= 0xFF000000u;
     }
-    return std::nullopt;
+    return {};
 }
 
 Result<std::unique_ptr<raster::Surface>> readBmp(const std::uint8_t* data, std::size_t size) {
@@ -72,7 +72,7 @@ Result<std::unique_ptr<raster::Surface>> readBmp(const std::uint8_t* data, std::
     } catch (const std::bad_alloc&) {
         return Out::failure(dib::kBitmapNotValid);
     }
-    if (auto error = decoder.value().decodeInto(*surface)) return Out::failure(*error);
+    if (auto done = decoder.value().decodeInto(*surface); !done) return Out::failure(done.error());
     return Out(std::move(surface));
 }
 

@@ -32,12 +32,12 @@ bool takeStoredAlpha(const dib::Layout& l, const std::uint8_t* bits, ArgbImage& 
     return true;
 }
 
-Status applyAndMask(const dib::Layout& l, const std::uint8_t* bits, std::size_t bitsSize, ArgbImage& image) {
+Result<void> applyAndMask(const dib::Layout& l, const std::uint8_t* bits, std::size_t bitsSize, ArgbImage& image) {
     const std::uint64_t start = l.rowBytes * std::uint64_t(l.height);
     const std::uint64_t tight = (std::uint64_t(l.width) + 7) / 8;
     std::uint64_t rowBytes = (std::uint64_t(l.width) + 31) / 32 * 4;
     if (start + rowBytes * (l.height - 1) + tight > bitsSize) rowBytes = tight;
-    if (start + tight * l.height > bitsSize) return kStreamReadError;
+    if (start + tight * l.height > bitsSize) return Result<void>::failure(kStreamReadError);
     for (int sy = 0; sy < l.height; ++sy) {
         const std::uint8_t* mask = bits + start + sy * rowBytes;
         std::uint32_t* dst = image.pixels.data() + std::size_t(l.topDown ? sy : l.height - 1 - sy) * l.width;
@@ -45,7 +45,7 @@ Status applyAndMask(const dib::Layout& l, const std::uint8_t* bits, std::size_t 
             if (mask[x / 8] & (0x80 >> (x % 8))) dst[x] = 0;
         }
     }
-    return std::nullopt;
+    return {};
 }
 
 }  // namespace
@@ -60,7 +60,7 @@ Result<ArgbImage> decodeDib(const std::uint8_t* info, std::size_t infoSize, cons
     if (std::uint64_t(l.width) * std::uint64_t(l.height) > options.maxPixels) {
         return Result<ArgbImage>::failure(dib::kBitmapNotValid);
     }
-    if (rle ? dib::checkRle(l, bits, bitsSize).has_value() : dib::uncompressedBitsNeeded(l) > bitsSize) {
+    if (rle ? !dib::checkRle(l, bits, bitsSize).ok() : dib::uncompressedBitsNeeded(l) > bitsSize) {
         return Result<ArgbImage>::failure(kStreamReadError);
     }
 
@@ -68,11 +68,10 @@ Result<ArgbImage> decodeDib(const std::uint8_t* info, std::size_t infoSize, cons
     image.width = l.width;
     image.height = l.height;
     image.pixels.resize(std::size_t(l.width) * l.height);
-    if (auto error = dib::decodePixels(l, bits, bitsSize, {image.pixels.data(), std::size_t(l.width)}, 0)) {
-        return Result<ArgbImage>::failure(*error);
-    }
+    if (auto done = dib::decodePixels(l, bits, bitsSize, {image.pixels.data(), std::size_t(l.width)}, 0); !done)
+        return Result<ArgbImage>::failure(done.error());
     if ((options.image == DibImage::IconWithMask) && !l.hasAlpha && !takeStoredAlpha(l, bits, image)) {
-        if (auto error = applyAndMask(l, bits, bitsSize, image)) return Result<ArgbImage>::failure(*error);
+        if (auto done = applyAndMask(l, bits, bitsSize, image); !done) return Result<ArgbImage>::failure(done.error());
     }
     return image;
 }

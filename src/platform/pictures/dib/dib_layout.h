@@ -71,17 +71,17 @@ struct Target {
 // layout has an alpha channel). Uncompressed bits must already be checked
 // against uncompressedBitsNeeded. RLE leaves skipped pixels as
 // `skippedPixel`. Errors: kStreamReadError when RLE data ends early.
-Status decodePixels(const Layout& layout, const std::uint8_t* bits, std::size_t bitsSize,
+Result<void> decodePixels(const Layout& layout, const std::uint8_t* bits, std::size_t bitsSize,
                     Target target, std::uint32_t skippedPixel);
 
 // Walks RLE8 or RLE4 codes without decoding them: kStreamReadError when the
 // data ends before the end-of-bitmap code or the last row. The decoders
 // call it before taking pixel memory, since a few bytes of RLE may declare
 // a picture of any size. Costs one pass over the bytes.
-Status checkRle(const Layout& layout, const std::uint8_t* bits, std::size_t bitsSize);
+Result<void> checkRle(const Layout& layout, const std::uint8_t* bits, std::size_t bitsSize);
 
 // RLE8 and RLE4 decoding into the target.
-Status decodeRle(const Layout& layout, const std::uint8_t* bits, std::size_t bitsSize,
+Result<void> decodeRle(const Layout& layout, const std::uint8_t* bits, std::size_t bitsSize,
                  Target target, std::uint32_t skippedPixel);
 
 }  // namespace pictures::dib

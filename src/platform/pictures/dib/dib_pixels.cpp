@@ -142,7 +142,7 @@ struct MaskedRow {
 
 }  // namespace
 
-Status decodePixels(const Layout& l, const std::uint8_t* bits, std::size_t bitsSize, Target target,
+Result<void> decodePixels(const Layout& l, const std::uint8_t* bits, std::size_t bitsSize, Target target,
                     std::uint32_t skippedPixel) {
     if (l.compression == Compression::Rle8 || l.compression == Compression::Rle4) {
         return decodeRle(l, bits, bitsSize, target, skippedPixel);
@@ -170,7 +170,7 @@ Status decodePixels(const Layout& l, const std::uint8_t* bits, std::size_t bitsS
 #if defined(__x86_64__)
     if (pastCache) _mm_sfence();
 #endif
-    return std::nullopt;
+    return {};
 }
 
 }  // namespace pictures::dib

@@ -98,7 +98,7 @@ private:
 
 }  // namespace
 
-Status checkRle(const Layout& layout, const std::uint8_t* bits, std::size_t bitsSize) {
+Result<void> checkRle(const Layout& layout, const std::uint8_t* bits, std::size_t bitsSize) {
     ByteReader r(bits, bitsSize);
     try {
         // Only the row matters for where the codes end; the same steps as
@@ -111,7 +111,7 @@ Status checkRle(const Layout& layout, const std::uint8_t* bits, std::size_t bits
             if (value == 0) {
                 ++y;
             } else if (value == 1) {
-                return std::nullopt;
+                return {};
             } else if (value == 2) {
                 r.skip(1);
                 y += r.u8();
@@ -122,20 +122,20 @@ Status checkRle(const Layout& layout, const std::uint8_t* bits, std::size_t bits
             }
         }
     } catch (const StreamEnded&) {
-        return kStreamReadError;
+        return Result<void>::failure(kStreamReadError);
     }
-    return std::nullopt;
+    return {};
 }
 
-Status decodeRle(const Layout& layout, const std::uint8_t* bits, std::size_t bitsSize, Target target,
+Result<void> decodeRle(const Layout& layout, const std::uint8_t* bits, std::size_t bitsSize, Target target,
                  std::uint32_t skippedPixel) {
     ByteReader reader(bits, bitsSize);
     RleDecoder decoder(layout, target, skippedPixel);
-    Status status;
+    Result<void> status;
     try {
         decoder.run(reader);
     } catch (const StreamEnded&) {
-        status = kStreamReadError;
+        status = Result<void>::failure(kStreamReadError);
     }
     decoder.finish();
     return status;

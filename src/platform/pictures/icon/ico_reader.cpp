@@ -50,24 +50,25 @@ int pngChannels(int colourType) {
 }
 
 // The size and bits a pixel from an image's own header.
-Status measure(Entry& e) {
+Result<void> measure(Entry& e) {
     if (e.isPng) {
-        if (e.size < 33 || std::memcmp(e.data + 12, "IHDR", 4) != 0) return kIconNotValid;
+        if (e.size < 33 || std::memcmp(e.data + 12, "IHDR", 4) != 0) return Result<void>::failure(kIconNotValid);
         const std::uint8_t* p = e.data + 16;
         const std::uint64_t w = std::uint64_t(p[0]) << 24 | p[1] << 16 | p[2] << 8 | p[3];
         const std::uint64_t h = std::uint64_t(p[4]) << 24 | p[5] << 16 | p[6] << 8 | p[7];
         e.area = w * h;
         e.depth = p[8] * pngChannels(p[9]);
-        return std::nullopt;
+        return {};
     }
     auto layout = dib::parseLayout(e.data, e.size, DibImage::IconWithMask);
-    if (!layout) return iconError(layout.error());
+    if (!layout) return Result<void>::failure(iconError(layout.error()));
     const dib::Layout& l = layout.value();
-    if (l.compression == dib::Compression::Rle8 || l.compression == dib::Compression::Rle4) return kIconNotValid;
-    if (l.infoBytes > e.size) return kStreamReadError;
+    if (l.compression == dib::Compression::Rle8 || l.compression == dib::Compression::Rle4)
+        return Result<void>::failure(kIconNotValid);
+    if (l.infoBytes > e.size) return Result<void>::failure(kStreamReadError);
     e.area = std::uint64_t(l.width) * std::uint64_t(l.height);
     e.depth = l.bitCount;
-    return std::nullopt;
+    return {};
 }
 
 Result<ArgbImage> decodeEntry(const Entry& e) {
@@ -94,7 +95,7 @@ Result<Icon> read(const std::uint8_t* data, std::size_t size) {
         if (offset + bytes > size) return Result<Icon>::failure(kStreamReadError);
         Entry e{data + offset, static_cast<std::size_t>(bytes)};
         e.isPng = startsWithPng(e.data, e.size);
-        if (auto error = measure(e)) return Result<Icon>::failure(*error);
+        if (auto done = measure(e); !done) return Result<Icon>::failure(done.error());
         if (shownIndex < 0 || e.area > shown.area || (e.area == shown.area && e.depth > shown.depth)) {
             shown = e;
             shownIndex = i;

@@ -225,7 +225,7 @@ bool EmfPlayer::objectRecord(std::uint32_t type, ByteReader& r) {
 
 void playEnhancedRecords(const Metafile& m, DrawTarget& target, int width, int height) {
     EmfHeader header;
-    if (parseEmfHeader(m.bytes.data(), m.bytes.size(), header)) return;
+    if (!parseEmfHeader(m.bytes.data(), m.bytes.size(), header)) return;
     EmfPlayer(m, header, target, width, height).run();
 }
 

@@ -136,7 +136,8 @@ void Canvas::stroke(const Shape& shape, double width, std::uint32_t colour) {
             const std::int64_t btm = std::min<std::int64_t>(std::max(a.y, b.y) + reach + 1, height());
             work += 1;
             if (l < r && t < btm)
-                work += reach > 1 ? std::uint64_t(r - l) * std::uint64_t(btm - t) : std::uint64_t(std::max(r - l, btm - t));
+                work += reach > 1 ? std::uint64_t(r - l) * std::uint64_t(btm - t)
+                                  : std::uint64_t(std::max(r - l, btm - t));
         }
         const bool enough = work < budget_;
         charge(work);

@@ -46,8 +46,8 @@ struct PlaceableHeader {
 };
 
 // Both return the message of why the header is refused, or an empty status.
-Status parseEmfHeader(const std::uint8_t* data, std::size_t size, EmfHeader& out);
-Status parsePlaceableHeader(const std::uint8_t* data, std::size_t size, PlaceableHeader& out);
+Result<void> parseEmfHeader(const std::uint8_t* data, std::size_t size, EmfHeader& out);
+Result<void> parsePlaceableHeader(const std::uint8_t* data, std::size_t size, PlaceableHeader& out);
 
 // Little-endian reads for code that has already checked its bounds.
 inline std::uint16_t le16(const std::uint8_t* p) { return std::uint16_t(p[0] | p[1] << 8); }

@@ -230,7 +230,8 @@ void DcPlayer::boxFigure(BoxFigure kind, PointF a, PointF b, PointF corner) {
         box.bottom -= 1;
     }
     if (!inPath_ && upright) {
-        if (!dc_.pen.null || !dc_.brush.null) target_.boxFigure(kind, box, deviceCorner, dc_.pen, penWidth(), dc_.brush);
+        if (!dc_.pen.null || !dc_.brush.null)
+            target_.boxFigure(kind, box, deviceCorner, dc_.pen, penWidth(), dc_.brush);
         return;
     }
     if (kind == BoxFigure::Rectangle && !upright) {

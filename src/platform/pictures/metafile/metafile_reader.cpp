@@ -39,29 +39,29 @@ bool acceptableSize(int w, int h) {
 
 // Walks the enhanced records inside nBytes: each must hold its own 8-byte
 // header, be a multiple of four, and end inside the file.
-Status checkEmfRecords(const std::uint8_t* data, std::size_t end, std::size_t first) {
+Result<void> checkEmfRecords(const std::uint8_t* data, std::size_t end, std::size_t first) {
     std::size_t pos = first;
     while (pos < end) {
         if (end - pos < 8) throw StreamEnded{};
         const std::uint32_t type = le32(data + pos);
         const std::uint32_t size = le32(data + pos + 4);
-        if (size < 8 || size % 4 != 0) return std::string(kInvalidMetafile);
+        if (size < 8 || size % 4 != 0) return Result<void>::failure(std::string(kInvalidMetafile));
         if (size > end - pos) throw StreamEnded{};
         pos += size;
         if (type == kEmfEofType) break;
     }
-    return std::nullopt;
+    return {};
 }
 
 // Walks the old-form records; `end` receives where the end record finishes,
 // and `sawEnd` whether there was one.
-Status checkWmfRecords(const std::uint8_t* data, std::size_t& end, std::size_t first, bool& sawEnd) {
+Result<void> checkWmfRecords(const std::uint8_t* data, std::size_t& end, std::size_t first, bool& sawEnd) {
     std::size_t pos = first;
     while (pos < end) {
         if (end - pos < 6) throw StreamEnded{};
         const std::uint64_t bytes = std::uint64_t(le32(data + pos)) * 2;
         const std::uint16_t function = le16(data + pos + 4);
-        if (bytes < 6) return std::string(kInvalidMetafile);
+        if (bytes < 6) return Result<void>::failure(std::string(kInvalidMetafile));
         if (bytes > end - pos) throw StreamEnded{};
         pos += static_cast<std::size_t>(bytes);
         if (function == 0) {
@@ -70,14 +70,15 @@ Status checkWmfRecords(const std::uint8_t* data, std::size_t& end, std::size_t f
             break;
         }
     }
-    return std::nullopt;
+    return {};
 }
 
 Result<Metafile> readEnhanced(const std::uint8_t* data, std::size_t size) {
     EmfHeader h;
-    if (Status bad = parseEmfHeader(data, size, h)) return Result<Metafile>::failure(*bad);
+    if (auto done = parseEmfHeader(data, size, h); !done) return Result<Metafile>::failure(done.error());
     if (h.fileBytes > size) throw StreamEnded{};
-    if (Status bad = checkEmfRecords(data, h.fileBytes, h.headerSize)) return Result<Metafile>::failure(*bad);
+    if (auto done = checkEmfRecords(data, h.fileBytes, h.headerSize); !done)
+        return Result<Metafile>::failure(done.error());
 
     Metafile m;
     m.form = Metafile::Form::Enhanced;
@@ -90,15 +91,15 @@ Result<Metafile> readEnhanced(const std::uint8_t* data, std::size_t size) {
 
 Result<Metafile> readPlaceable(const std::uint8_t* data, std::size_t size) {
     PlaceableHeader h;
-    if (Status bad = parsePlaceableHeader(data, size, h)) return Result<Metafile>::failure(*bad);
+    if (auto done = parsePlaceableHeader(data, size, h); !done) return Result<Metafile>::failure(done.error());
     // Some writers count the placeable header in the file size as well, so
     // a size beyond the file is only an error when the records run out
     // before their end record.
     const std::uint64_t announced = kPlaceableHeaderSize + std::uint64_t(h.fileWords) * 2;
     std::size_t recordsEnd = static_cast<std::size_t>(std::min<std::uint64_t>(announced, size));
     bool sawEnd = false;
-    if (Status bad = checkWmfRecords(data, recordsEnd, kPlaceableHeaderSize + kWmfHeaderSize, sawEnd))
-        return Result<Metafile>::failure(*bad);
+    if (auto done = checkWmfRecords(data, recordsEnd, kPlaceableHeaderSize + kWmfHeaderSize, sawEnd); !done)
+        return Result<Metafile>::failure(done.error());
     if (!sawEnd && announced > size) throw StreamEnded{};
 
     Metafile m;
@@ -112,13 +113,13 @@ Result<Metafile> readPlaceable(const std::uint8_t* data, std::size_t size) {
 
 }  // namespace
 
-Status parseEmfHeader(const std::uint8_t* data, std::size_t size, EmfHeader& h) {
+Result<void> parseEmfHeader(const std::uint8_t* data, std::size_t size, EmfHeader& h) {
     ByteReader r(data, size);
-    if (r.u32() != kEmfHeaderType) return std::string(kInvalidMetafile);
+    if (r.u32() != kEmfHeaderType) return Result<void>::failure(std::string(kInvalidMetafile));
     h.headerSize = r.u32();
     h.bounds = readRect(r);
     h.frame = readRect(r);
-    if (r.u32() != kEmfSignature) return std::string(kInvalidMetafile);
+    if (r.u32() != kEmfSignature) return Result<void>::failure(std::string(kInvalidMetafile));
     r.skip(4);  // version
     h.fileBytes = r.u32();
     r.skip(4);  // record count: the records are counted by walking them
@@ -126,8 +127,8 @@ Status parseEmfHeader(const std::uint8_t* data, std::size_t size, EmfHeader& h) 
     r.skip(2 + 4 + 4 + 4);  // reserved, description, palette entries
     const std::int32_t devW = r.i32(), devH = r.i32(), mmW = r.i32(), mmH = r.i32();
     if (h.headerSize < 88 || h.headerSize % 4 != 0 || h.headerSize > size || h.fileBytes < h.headerSize)
-        return std::string(kInvalidMetafile);
-    if (devW <= 0 || devH <= 0 || mmW <= 0 || mmH <= 0) return std::string(kInvalidMetafile);
+        return Result<void>::failure(std::string(kInvalidMetafile));
+    if (devW <= 0 || devH <= 0 || mmW <= 0 || mmH <= 0) return Result<void>::failure(std::string(kInvalidMetafile));
     h.devicePixelsPerMmX = double(devW) / mmW;
     h.devicePixelsPerMmY = double(devH) / mmH;
     // Newer headers also give the device size in micrometres, which is more
@@ -140,12 +141,12 @@ Status parseEmfHeader(const std::uint8_t* data, std::size_t size, EmfHeader& h) 
             h.devicePixelsPerMmY = double(devH) * 1000.0 / umH;
         }
     }
-    return std::nullopt;
+    return {};
 }
 
-Status parsePlaceableHeader(const std::uint8_t* data, std::size_t size, PlaceableHeader& h) {
+Result<void> parsePlaceableHeader(const std::uint8_t* data, std::size_t size, PlaceableHeader& h) {
     ByteReader r(data, size);
-    if (r.u32() != kPlaceableKey) return std::string(kInvalidMetafile);
+    if (r.u32() != kPlaceableKey) return Result<void>::failure(std::string(kInvalidMetafile));
     r.skip(2);  // handle
     h.left = r.i16();
     h.top = r.i16();
@@ -156,7 +157,7 @@ Status parsePlaceableHeader(const std::uint8_t* data, std::size_t size, Placeabl
     const std::uint16_t checksum = r.u16();
     std::uint16_t x = 0;
     for (int i = 0; i < 10; ++i) x ^= le16(data + 2 * i);
-    if (x != checksum || h.unitsPerInch == 0) return std::string(kInvalidMetafile);
+    if (x != checksum || h.unitsPerInch == 0) return Result<void>::failure(std::string(kInvalidMetafile));
 
     const std::uint16_t type = r.u16();
     const std::uint16_t headerWords = r.u16();
@@ -165,8 +166,8 @@ Status parsePlaceableHeader(const std::uint8_t* data, std::size_t size, Placeabl
     h.objects = r.u16();
     r.skip(4 + 2);  // largest record, unused
     if ((type != 1 && type != 2) || headerWords != kWmfHeaderSize / 2 || h.fileWords < kWmfHeaderSize / 2)
-        return std::string(kInvalidMetafile);
-    return std::nullopt;
+        return Result<void>::failure(std::string(kInvalidMetafile));
+    return {};
 }
 
 }  // namespace metafile

@@ -35,8 +35,8 @@ Shape roundRectShape(const DeviceBox& box, PointF corner) {
     const DeviceBox b = box.inner();
     const double rx = std::min(std::fabs(corner.x) / 2, (b.right - b.left) / 2);
     const double ry = std::min(std::fabs(corner.y) / 2, (b.bottom - b.top) / 2);
-    const PointF centres[4] = {
-        {b.right - rx, b.top + ry}, {b.left + rx, b.top + ry}, {b.left + rx, b.bottom - ry}, {b.right - rx, b.bottom - ry}};
+    const PointF centres[4] = {{b.right - rx, b.top + ry}, {b.left + rx, b.top + ry},
+                               {b.left + rx, b.bottom - ry}, {b.right - rx, b.bottom - ry}};
     Contour out{{}, true};
     const int n = std::max(4, ellipseSegments(rx, ry) / 4);
     for (int q = 0; q < 4; ++q)
@@ -78,6 +78,8 @@ void DrawTarget::polyBezier(const std::vector<PointF>& controls, double width, c
     if (!pen.null) stroke(Shape{Contour{flattenBezier(controls, 1), false}}, width, pen);
 }
 
-void DrawTarget::setPixel(PointF at, std::uint32_t colour) { stroke(Shape{Contour{{at}, false}}, 0, Pen{false, 0, colour}); }
+void DrawTarget::setPixel(PointF at, std::uint32_t colour) {
+    stroke(Shape{Contour{{at}, false}}, 0, Pen{false, 0, colour});
+}
 
 }  // namespace pictures::metafile

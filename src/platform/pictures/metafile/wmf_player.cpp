@@ -330,7 +330,7 @@ bool WmfPlayer::bitmapRecord(std::uint16_t f, ByteReader& r) {
 
 void playPlaceableRecords(const Metafile& m, DrawTarget& target, int width, int height) {
     PlaceableHeader header;
-    if (parsePlaceableHeader(m.bytes.data(), m.bytes.size(), header)) return;
+    if (!parsePlaceableHeader(m.bytes.data(), m.bytes.size(), header)) return;
     WmfPlayer(m, header, target, width, height).run();
 }
 

@@ -106,7 +106,8 @@ void applyTransparency(Span c, png::Format& f) {
 
 // False for a chunk that makes the file not valid.
 bool takeChunk(const std::uint8_t* type, Span c, Chunks& chunks) {
-    if (!chunks.sawHeader) return std::memcmp(type, "IHDR", 4) == 0 && (chunks.sawHeader = readHeader(c, chunks.format));
+    if (!chunks.sawHeader)
+        return std::memcmp(type, "IHDR", 4) == 0 && (chunks.sawHeader = readHeader(c, chunks.format));
     if (std::memcmp(type, "PLTE", 4) == 0) return (chunks.sawPalette = readPalette(c, chunks.format));
     if (std::memcmp(type, "tRNS", 4) == 0) {
         chunks.transparency = c;
@@ -139,9 +140,10 @@ bool readChunks(const std::uint8_t* data, std::size_t size, Chunks& chunks) {
 }
 
 // Inflates the image data into exactly `rawSize` bytes.
-Status inflateImageData(const Chunks& chunks, std::uint8_t* raw, std::size_t rawSize, const std::string& notValid) {
+Result<void> inflateImageData(const Chunks& chunks, std::uint8_t* raw, std::size_t rawSize,
+                              const std::string& notValid) {
     z_stream z{};
-    if (inflateInit(&z) != Z_OK) return notValid;
+    if (inflateInit(&z) != Z_OK) return Result<void>::failure(notValid);
     z.next_out = raw;
     z.avail_out = static_cast<uInt>(rawSize);
     int status = Z_OK;
@@ -152,9 +154,10 @@ Status inflateImageData(const Chunks& chunks, std::uint8_t* raw, std::size_t raw
         if (status != Z_OK || z.avail_out == 0) break;
     }
     inflateEnd(&z);
-    if (z.avail_out == 0) return std::nullopt;
-    if (status == Z_OK || status == Z_STREAM_END || status == Z_BUF_ERROR) return kStreamReadError;
-    return notValid;
+    if (z.avail_out == 0) return {};
+    if (status == Z_OK || status == Z_STREAM_END || status == Z_BUF_ERROR)
+        return Result<void>::failure(kStreamReadError);
+    return Result<void>::failure(notValid);
 }
 
 }  // namespace
@@ -183,7 +186,8 @@ Result<ArgbImage> decodePng(const std::uint8_t* data, std::size_t size, const st
     ArgbImage image;
     try {
         raw.reset(new std::uint8_t[rawSize]);
-        if (auto error = inflateImageData(chunks, raw.get(), rawSize, notValid)) return Out::failure(*error);
+        if (auto done = inflateImageData(chunks, raw.get(), rawSize, notValid); !done)
+            return Out::failure(done.error());
         image.pixels.resize(std::size_t(f.width) * f.height);
     } catch (const std::bad_alloc&) {
         return Out::failure(notValid);
