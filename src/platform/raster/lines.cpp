@@ -44,9 +44,9 @@ Rect Surface::lineTo(Point to) {
     return painter.changed();
 }
 
-Rect Surface::polyline(const Point* points, std::size_t count) {
+Rect Surface::polyline(const Point* points, std::size_t count, Closure closure) {
     SpanPainter painter(*this, penPixel());
-    detail::strokePolyline(painter, points, count, penWidth_, detail::Closure::Open);
+    detail::strokePolyline(painter, points, count, penWidth_, closure);
     return painter.changed();
 }
 

@@ -16,8 +16,6 @@ void cosmeticLine(SpanPainter& painter, Point a, Point b);
 // both end points are covered.
 void wideLine(SpanPainter& painter, Point a, Point b, int width);
 
-enum class Closure { Open, Closed };
-
 // A polyline with a pen of this width: cosmetic for 0 and 1, otherwise solid
 // with round ends and joins. Closed adds the segment from the last point
 // back to the first.

@@ -53,6 +53,9 @@ using ClipMask = std::shared_ptr<const std::vector<std::uint8_t>>;
 
 enum class FillRule { Alternate, Winding };
 
+// Whether an outline goes back from its last point to its first.
+enum class Closure { Open, Closed };
+
 // Stored pixels have the layout of QImage::Format_RGB32: 0xFFRRGGBB.
 inline constexpr std::uint32_t toPixel(Colour c) {
     return 0xFF000000u | ((c & 0xFFu) << 16) | (c & 0xFF00u) | ((c >> 16) & 0xFFu);
@@ -103,7 +106,7 @@ public:
 
     // Line from the current position to `to`, which becomes the current position.
     Rect lineTo(Point to);
-    Rect polyline(const Point* points, std::size_t count);
+    Rect polyline(const Point* points, std::size_t count, Closure closure = Closure::Open);
     // Corners are taken as given, unsorted.
     Rect rectangle(int x1, int y1, int x2, int y2);
     Rect roundRect(int x1, int y1, int x2, int y2, int ellipseWidth, int ellipseHeight);
@@ -120,8 +123,6 @@ public:
     // Fills with the brush, by `rule`, the area inside the closed contours
     // held one after another in `points`, counts[i] points the i-th; no outline.
     Rect fillArea(const Point* points, const std::size_t* counts, std::size_t contours, FillRule rule);
-    // As polyline, and back to the first point.
-    Rect closedPolyline(const Point* points, std::size_t count);
 
     // Drawing state beyond the canvas' own, for pictures played from
     // records: every operation above honours it. A hollow brush paints

@@ -142,10 +142,7 @@ void Canvas::stroke(const Shape& shape, double width, std::uint32_t colour) {
         const bool enough = work < budget_;
         charge(work);
         if (!enough) return;
-        if (c.closed)
-            surface_.closedPolyline(pts.data(), pts.size());
-        else
-            surface_.polyline(pts.data(), pts.size());
+        surface_.polyline(pts.data(), pts.size(), c.closed ? raster::Closure::Closed : raster::Closure::Open);
     }
 }
 
