@@ -2,7 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "pictures/bmp_codec.h"
+#include "pictures/dib/bmp_codec.h"
 
 // A few bytes of RLE may declare 2^28 pixels; reading them is the reader's
 // cost, but writing them back under the sanitizers takes seconds more and

@@ -2,7 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "pictures/ico_codec.h"
+#include "pictures/icon/ico_codec.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     auto icon = pictures::readIcon(data, size);

@@ -2,7 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "pictures/metafile.h"
+#include "pictures/metafile/metafile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     auto metafile = pictures::readMetafile(data, size);

@@ -1,6 +1,6 @@
 #include "bench_files.h"
 
-#include "pictures/bmp_codec.h"
+#include "pictures/dib/bmp_codec.h"
 
 namespace benchfiles {
 

@@ -25,7 +25,7 @@
 #include <vector>
 
 #include "bench_files.h"
-#include "pictures/bmp_codec.h"
+#include "pictures/dib/bmp_codec.h"
 #include "ratio_reporter.h"
 #include "stb_codecs.h"
 

@@ -8,7 +8,7 @@
 #include <cstdio>
 
 #include "coarse_compare.h"
-#include "pictures/metafile.h"
+#include "pictures/metafile/metafile.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 // row order, bit field widening, and the pixels RLE codes skip.
 #include <gtest/gtest.h>
 
-#include "pictures/bmp_codec.h"
-#include "pictures/dib.h"
+#include "pictures/dib/bmp_codec.h"
+#include "pictures/dib/dib.h"
 #include "test_bytes.h"
 
 namespace {

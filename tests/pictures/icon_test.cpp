@@ -1,7 +1,7 @@
 // Which image of an icon is shown, and how its AND mask applies.
 #include <gtest/gtest.h>
 
-#include "pictures/ico_codec.h"
+#include "pictures/icon/ico_codec.h"
 #include "test_bytes.h"
 
 namespace {

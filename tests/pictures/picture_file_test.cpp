@@ -160,4 +160,18 @@ TEST(SavePicture, KeepsPermissionBitsAndFollowsLinks) {
     EXPECT_EQ(folderEntries(folder.path()), (std::vector<std::string>{"link.bmp", "target.bmp"}));
 }
 
+TEST(PictureCopy, HasPixelsOfItsOwn) {
+    pictures::Picture original = smallBitmap();
+    original.bitmap()->setPenWidth(3);
+    pictures::Picture copy = original;
+    ASSERT_NE(copy.bitmap(), original.bitmap());
+    EXPECT_EQ(copy.bitmap()->penWidth(), 3);
+    const raster::Colour before = original.bitmap()->pixel({0, 0});
+    copy.bitmap()->setPixel({0, 0}, before ^ 0xFFFFFF);
+    EXPECT_EQ(original.bitmap()->pixel({0, 0}), before);
+    original = copy;
+    EXPECT_EQ(original.bitmap()->pixel({0, 0}), before ^ 0xFFFFFF);
+    EXPECT_NE(copy.bitmap(), original.bitmap());
+}
+
 }  // namespace

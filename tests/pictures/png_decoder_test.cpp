@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "pictures/png_decoder.h"
+#include "pictures/png/png_decoder.h"
 #include "test_bytes.h"
 
 namespace {

@@ -4,8 +4,8 @@
 
 #include <functional>
 
-#include "pictures/bmp_codec.h"
-#include "pictures/ico_codec.h"
+#include "pictures/dib/bmp_codec.h"
+#include "pictures/icon/ico_codec.h"
 #include "test_bytes.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // every depth they were read from; icons come back byte for byte.
 #include <gtest/gtest.h>
 
-#include "pictures/bmp_codec.h"
+#include "pictures/dib/bmp_codec.h"
 #include "pictures/picture_file.h"
 #include "test_folder.h"
 

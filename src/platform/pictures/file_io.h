@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "bmp_codec.h"
+#include "pictures/dib/bmp_codec.h"
 #include "result.h"
 
 namespace pictures {

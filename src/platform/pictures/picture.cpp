@@ -2,6 +2,17 @@
 
 namespace pictures {
 
+Picture::Picture(const Picture& other)
+    : kind_(other.kind_),
+      bitmap_(other.bitmap_ ? std::make_unique<raster::Surface>(other.bitmap_->copy()) : nullptr),
+      icon_(other.icon_),
+      metafile_(other.metafile_) {}
+
+Picture& Picture::operator=(const Picture& other) {
+    if (this != &other) *this = Picture(other);
+    return *this;
+}
+
 Picture Picture::fromBitmap(std::unique_ptr<raster::Surface> surface) {
     Picture p;
     p.kind_ = Kind::Bitmap;

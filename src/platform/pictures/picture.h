@@ -42,6 +42,12 @@ public:
     enum class Kind { Empty, Bitmap, Icon, Metafile };
 
     Picture() = default;
+    // A copy has pixels of its own: drawing on one leaves the other as it was.
+    Picture(const Picture& other);
+    Picture& operator=(const Picture& other);
+    Picture(Picture&&) noexcept = default;
+    Picture& operator=(Picture&&) noexcept = default;
+
     static Picture fromBitmap(std::unique_ptr<raster::Surface> surface);
     static Picture fromIcon(Icon icon);
     static Picture fromMetafile(Metafile metafile);
@@ -58,7 +64,8 @@ public:
 
 private:
     Kind kind_ = Kind::Empty;
-    std::shared_ptr<raster::Surface> bitmap_;
+    std::unique_ptr<raster::Surface> bitmap_;
+    // Never changed once read, so copies share them.
     std::shared_ptr<const Icon> icon_;
     std::shared_ptr<const Metafile> metafile_;
 };

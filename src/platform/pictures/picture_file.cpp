@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <cctype>
 
-#include "bmp_codec.h"
+#include "pictures/dib/bmp_codec.h"
 #include "file_io.h"
-#include "ico_codec.h"
-#include "metafile.h"
+#include "pictures/icon/ico_codec.h"
+#include "pictures/metafile/metafile.h"
 
 namespace pictures {
 

@@ -27,7 +27,28 @@ private:
     std::string error_;
 };
 
-// The outcome of an operation that gives nothing back: empty on success.
+// Nothing, or the message of why it could not be done: the outcome of a
+// reading step that gives nothing back. `return {};` is success.
+template <>
+class Result<void> {
+public:
+    Result() = default;
+    static Result failure(std::string message) {
+        Result r;
+        r.error_ = std::move(message);
+        return r;
+    }
+
+    bool ok() const { return !error_.has_value(); }
+    explicit operator bool() const { return ok(); }
+    const std::string& error() const { return *error_; }
+
+private:
+    std::optional<std::string> error_;
+};
+
+// The outcome of writing a file: empty on success, else the message.
+// TODO: becomes Result<void> once the save paths settle.
 using Status = std::optional<std::string>;
 
 }  // namespace pictures

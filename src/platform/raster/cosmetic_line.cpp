@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "int_math.h"
 #include "pen_stroke.h"
 
 namespace raster::detail {
@@ -18,14 +19,6 @@ namespace {
 
 using i64 = std::int64_t;
 using i128 = __int128;
-
-i128 floorDiv(i128 a, i128 b) {
-    i128 q = a / b;
-    if ((a % b != 0) && ((a < 0) != (b < 0))) --q;
-    return q;
-}
-
-i128 ceilDiv(i128 a, i128 b) { return -floorDiv(-a, b); }
 
 // Step counts beyond the 64-bit range only matter as "past the end".
 i64 clampSteps(i128 k) {
@@ -98,7 +91,8 @@ void walkPixels(SpanPainter& painter, const Walk& w, i64 first, i64 last) {
     else
         painter.plot(v, u);
     std::uint32_t* p = XMajor ? s.row(int(v)) + u : s.row(int(u)) + v;
-    const std::uint32_t value = *p;
+    const bool plain = s.writesPlainly();
+    const std::uint32_t value = plain ? *p : painter.pixelValue();
     for (i64 k = first + 1; k <= last; ++k) {
         p += uStep;
         err += twoDv;
@@ -107,7 +101,10 @@ void walkPixels(SpanPainter& painter, const Walk& w, i64 first, i64 last) {
             p += vStep;
             v += w.sv;
         }
-        *p = value;
+        if (plain)
+            *p = value;
+        else
+            s.writeMixed(p, 1, value);
     }
     const i64 lastU = u + w.su * (last - first);
     if (XMajor)

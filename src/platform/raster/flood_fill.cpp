@@ -1,5 +1,6 @@
 // Border fill: every pixel 4-connected to the start that is not the border
-// colour takes the brush.
+// colour takes the brush. Surface fill is the same walk with the test turned
+// round: it stops at every pixel that is not the surface colour.
 //
 // The brush may leave a pixel looking exactly as it did (the brush colour
 // already present, or the inverted brush in not-copy mode), so whether a pixel
@@ -27,6 +28,7 @@
 #include <immintrin.h>
 #endif
 
+#include "span_painter.h"
 #include "surface.h"
 
 namespace raster {
@@ -179,7 +181,7 @@ bool hasAvx2() {
 }
 #endif
 
-Painted paintRun(std::uint32_t* row, int x, int end, std::uint32_t brush, std::uint32_t border) {
+Painted paintUntilBorder(std::uint32_t* row, int x, int end, std::uint32_t brush, std::uint32_t border) {
 #if defined(__x86_64__)
     if (hasAvx2()) return paintRunAvx2(row, x, end, brush, border);
 #endif
@@ -188,8 +190,12 @@ Painted paintRun(std::uint32_t* row, int x, int end, std::uint32_t brush, std::u
 
 class BorderFill {
 public:
-    BorderFill(Surface& surface, Colour border)
+    BorderFill(Surface& surface, Colour border, bool stopUnlike = false)
         : surface_(surface),
+          stopUnlike_(stopUnlike),
+          // The vector path writes pixels itself: only for a border fill
+          // without a clip or a raster operation in force.
+          plain_(surface.writesPlainly() && !stopUnlike),
           brush_(surface.brushPixel()),
           border_(toPixel(border) & kColourBits),
           filled_(surface.width(), surface.height()) {}
@@ -205,7 +211,7 @@ public:
     }
 
 private:
-    bool isBorder(std::uint32_t pixel) const { return (pixel & kColourBits) == border_; }
+    bool isBorder(std::uint32_t pixel) const { return ((pixel & kColourBits) == border_) != stopUnlike_; }
 
     bool fillable(int x, int y) const { return !filled_.test(x, y) && !isBorder(surface_.row(y)[x]); }
 
@@ -230,10 +236,20 @@ private:
                 while (left > 0 && fillable(left - 1, p.y)) --left;
             // A filled pixel ends the run as the border does.
             const int stop = filled_.nextFilled(x, p.y, width);
-            const Painted leftPart = paintPixels(row, left, x, brush_, border_, false);
-            const Painted rightPart = paintRun(row, x, stop, brush_, border_);
-            const int right = rightPart.end - 1;
-            if (leftPart.changed || rightPart.changed) changed_.unite(Rect{left, p.y, right + 1, p.y + 1});
+            int right;
+            bool changed = true;
+            if (plain_) {
+                const Painted leftPart = paintPixels(row, left, x, brush_, border_, false);
+                const Painted rightPart = paintUntilBorder(row, x, stop, brush_, border_);
+                right = rightPart.end - 1;
+                changed = leftPart.changed || rightPart.changed;
+            } else {
+                int end = x + 1;
+                while (end < stop && !isBorder(row[end])) ++end;
+                right = end - 1;
+                paintLongRun(surface_, row + left, static_cast<std::size_t>(right - left + 1), brush_);
+            }
+            if (changed) changed_.unite(Rect{left, p.y, right + 1, p.y + 1});
             filled_.set(p.y, left, right);
             if (p.y > 0) pushNeighbour(p, p.y - 1, left, right);
             if (p.y + 1 < surface_.height()) pushNeighbour(p, p.y + 1, left, right);
@@ -256,6 +272,8 @@ private:
     }
 
     Surface& surface_;
+    bool stopUnlike_;
+    bool plain_;
     std::uint32_t brush_;
     Rect changed_;
     std::uint32_t border_;
@@ -269,6 +287,12 @@ Rect Surface::floodFillBorder(Point start, Colour border) {
     if (start.x < 0 || start.y < 0 || start.x >= width_ || start.y >= height_) return Rect{};
     if ((row(start.y)[start.x] & 0x00FFFFFFu) == (toPixel(border) & 0x00FFFFFFu)) return Rect{};
     return BorderFill(*this, border).run(start);
+}
+
+Rect Surface::floodFillSurface(Point start, Colour colour) {
+    if (start.x < 0 || start.y < 0 || start.x >= width_ || start.y >= height_) return Rect{};
+    if ((row(start.y)[start.x] & 0x00FFFFFFu) != (toPixel(colour) & 0x00FFFFFFu)) return Rect{};
+    return BorderFill(*this, colour, true).run(start);
 }
 
 }  // namespace raster

@@ -24,11 +24,11 @@ void PenPath::add(Point p) {
     last_ = p;
 }
 
-void strokePolyline(SpanPainter& painter, const Point* points, std::size_t count, int width, bool closed) {
+void strokePolyline(SpanPainter& painter, const Point* points, std::size_t count, int width, Closure closure) {
     if (points == nullptr || count < 2) return;
     PenPath path(painter, width);
     for (std::size_t i = 0; i < count; ++i) path.add(points[i]);
-    if (closed) path.add(points[0]);
+    if (closure == Closure::Closed) path.add(points[0]);
 }
 
 }  // namespace detail
@@ -44,9 +44,9 @@ Rect Surface::lineTo(Point to) {
     return painter.changed();
 }
 
-Rect Surface::polyline(const Point* points, std::size_t count) {
+Rect Surface::polyline(const Point* points, std::size_t count, Closure closure) {
     SpanPainter painter(*this, penPixel());
-    detail::strokePolyline(painter, points, count, penWidth_, false);
+    detail::strokePolyline(painter, points, count, penWidth_, closure);
     return painter.changed();
 }
 

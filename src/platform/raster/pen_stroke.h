@@ -17,8 +17,8 @@ void cosmeticLine(SpanPainter& painter, Point a, Point b);
 void wideLine(SpanPainter& painter, Point a, Point b, int width);
 
 // A polyline with a pen of this width: cosmetic for 0 and 1, otherwise solid
-// with round ends and joins. `closed` adds the segment from the last point
+// with round ends and joins. Closed adds the segment from the last point
 // back to the first.
-void strokePolyline(SpanPainter& painter, const Point* points, std::size_t count, int width, bool closed);
+void strokePolyline(SpanPainter& painter, const Point* points, std::size_t count, int width, Closure closure);
 
 }  // namespace raster::detail

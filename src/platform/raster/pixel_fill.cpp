@@ -1,5 +1,7 @@
 #include "pixel_fill.h"
 
+#include "processor.h"
+
 #if defined(__x86_64__)
 #include <immintrin.h>
 #endif
@@ -28,21 +30,13 @@ __attribute__((target("avx2"))) void fillThirtyTwoBytes(std::uint32_t* out, std:
     for (; end - p >= 8; p += 8) _mm256_store_si256(reinterpret_cast<__m256i*>(p), v);
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(end - 8), v);
 }
-
-bool hasAvx2() {
-    static const bool has = [] {
-        __builtin_cpu_init();
-        return __builtin_cpu_supports("avx2") != 0;
-    }();
-    return has;
-}
 #endif
 
 }  // namespace
 
 void fillLongRun(std::uint32_t* out, std::size_t count, std::uint32_t value) {
 #if defined(__x86_64__)
-    if (count >= 32 && hasAvx2()) {
+    if (count >= 32 && processorHasAvx2()) {
         fillThirtyTwoBytes(out, count, value);
         return;
     }

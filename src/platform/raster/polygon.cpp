@@ -11,7 +11,13 @@ Rect Surface::polygon(const Point* points, std::size_t count) {
     if (points == nullptr || count < 2) return painter.changed();
     detail::fillPolygonEvenOdd(painter, points, count);
     painter.setPixelValue(penPixel());
-    detail::strokePolyline(painter, points, count, penWidth_, true);
+    detail::strokePolyline(painter, points, count, penWidth_, Closure::Closed);
+    return painter.changed();
+}
+
+Rect Surface::fillArea(const Point* points, const std::size_t* counts, std::size_t contours, FillRule rule) {
+    SpanPainter painter(*this, brushPixel());
+    detail::fillContours(painter, points, counts, contours, rule);
     return painter.changed();
 }
 

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "clip.h"
+#include "int_math.h"
 #include "pixel_fill.h"
 
 namespace raster::detail {
@@ -18,12 +20,6 @@ __extension__ typedef __int128 i128;
 constexpr i64 kSampleX = 1;
 constexpr i64 kSampleY = 1;
 
-i64 floorDiv(i128 n, i128 d) {
-    i128 q = n / d;
-    if (n % d != 0 && ((n < 0) != (d < 0))) --q;
-    return static_cast<i64>(q);
-}
-
 // One non-horizontal edge, oriented downwards. A pixel is inside when its
 // integer point is: an edge counts for the rows from its upper end up to, not
 // including, its lower end, and a crossing counts for the pixels at it and
@@ -34,6 +30,7 @@ struct Edge {
     i64 dx = 0, dy = 0;  // to the lower end, dy > 0
     i64 q = 0, r = 0;    // crossing: q + r / dy, 0 <= r < dy
     i64 stepQ = 0, stepR = 0;
+    int dir = 1;       // +1 where the contour runs downwards
 
     i64 bottom() const { return y0 + dy; }
     // The first column right of the crossing.
@@ -41,9 +38,9 @@ struct Edge {
 
     void start(i64 y) {
         const i128 n = i128(x0) * dy + i128(y - y0) * dx;
-        q = floorDiv(n, dy);
+        q = static_cast<i64>(floorDiv(n, dy));
         r = static_cast<i64>(n - i128(q) * dy);
-        stepQ = floorDiv(dx, dy);
+        stepQ = static_cast<i64>(floorDiv(dx, dy));
         stepR = dx - stepQ * dy;
     }
     void step() {
@@ -56,23 +53,20 @@ struct Edge {
     }
 };
 
-std::vector<Edge> buildEdges(const Point* points, std::size_t count) {
-    std::vector<Edge> edges;
-    edges.reserve(count);
+void addEdges(std::vector<Edge>& edges, const Point* points, std::size_t count) {
     for (std::size_t i = 0; i < count; ++i) {
         Point a = points[i];
         Point b = points[i + 1 == count ? 0 : i + 1];
         if (a.y == b.y) continue;
-        if (a.y > b.y) std::swap(a, b);
         Edge e;
+        e.dir = a.y < b.y ? 1 : -1;
+        if (a.y > b.y) std::swap(a, b);
         e.x0 = a.x;
         e.y0 = a.y;
         e.dx = i64(b.x) - a.x;
         e.dy = i64(b.y) - a.y;
         edges.push_back(e);
     }
-    std::sort(edges.begin(), edges.end(), [](const Edge& l, const Edge& r) { return l.y0 < r.y0; });
-    return edges;
 }
 
 // Insertion sort while the order is nearly right, as it is from one row to the
@@ -94,25 +88,26 @@ void sortByColumn(std::vector<Edge>& edges) {
     }
 }
 
-}  // namespace
-
-void fillPolygonEvenOdd(SpanPainter& painter, const Point* points, std::size_t count) {
-    if (points == nullptr || count < 3) return;
-    std::vector<Edge> edges = buildEdges(points, count);
+template <class Sink>
+void scanContours(const Point* points, const std::size_t* counts, std::size_t contours, FillRule rule,
+                  i64 width, i64 height, Sink&& sink) {
+    std::vector<Edge> edges;
+    std::size_t total = 0;
+    for (std::size_t c = 0; c < contours; ++c) {
+        if (counts[c] >= 3) addEdges(edges, points + total, counts[c]);
+        total += counts[c];
+    }
     if (edges.empty()) return;
+    std::sort(edges.begin(), edges.end(), [](const Edge& l, const Edge& r) { return l.y0 < r.y0; });
     i64 bottom = 0;
     for (const Edge& e : edges) bottom = std::max(bottom, e.bottom());
     const i64 first = std::max<i64>(edges.front().y0, 0);
-    const i64 last = std::min<i64>(bottom, painter.surface().height()) - 1;
+    const i64 last = std::min<i64>(bottom, height) - 1;
 
     // The edges crossing the current row, in the order of their crossings,
     // which mostly carries over from the row before.
     std::vector<Edge> active;
     std::size_t next = 0;
-    Surface& surface = painter.surface();
-    const i64 width = surface.width();
-    const std::uint32_t pixel = painter.pixelValue();
-    Covered covered;
     for (i64 y = first; y <= last; ++y) {
         std::size_t kept = 0;
         for (std::size_t i = 0; i < active.size(); ++i) {
@@ -127,18 +122,54 @@ void fillPolygonEvenOdd(SpanPainter& painter, const Point* points, std::size_t c
             active.back().start(y);
         }
         sortByColumn(active);
-        // Spans go straight into the row; the changed rectangle is reported
-        // once, as per-span bookkeeping costs as much as a short span.
-        std::uint32_t* row = surface.row(static_cast<int>(y));
-        for (std::size_t i = 0; i + 1 < active.size(); i += 2) {
+        int winding = 0;
+        for (std::size_t i = 0; i + 1 < active.size(); ++i) {
+            winding += rule == FillRule::Winding ? active[i].dir : 1;
+            const bool inside = rule == FillRule::Winding ? winding != 0 : (winding & 1) != 0;
+            if (!inside) continue;
             const i64 from = std::max<i64>(active[i].column(), 0);
             const i64 to = std::min<i64>(active[i + 1].column() - 1, width - 1);
-            if (from > to) continue;
-            fillLongRun(row + from, static_cast<std::size_t>(to - from + 1), pixel);
-            covered.add(y, from, to);
+            if (from <= to) sink(y, from, to);
         }
     }
+}
+
+}  // namespace
+
+void fillContours(SpanPainter& painter, const Point* points, const std::size_t* counts, std::size_t contours,
+                  FillRule rule) {
+    if (points == nullptr || counts == nullptr) return;
+    Surface& surface = painter.surface();
+    const std::uint32_t pixel = painter.pixelValue();
+    Covered covered;
+    // Spans go straight into the row; the changed rectangle is reported
+    // once, as per-span bookkeeping costs as much as a short span.
+    scanContours(points, counts, contours, rule, surface.width(), surface.height(), [&](i64 y, i64 from, i64 to) {
+        paintLongRun(surface, surface.row(static_cast<int>(y)) + from, static_cast<std::size_t>(to - from + 1),
+                     pixel);
+        covered.add(y, from, to);
+    });
     if (!covered.empty()) painter.markChanged(covered.rect());
 }
 
+void fillPolygonEvenOdd(SpanPainter& painter, const Point* points, std::size_t count) {
+    if (points == nullptr || count < 3) return;
+    fillContours(painter, points, &count, 1, FillRule::Alternate);
+}
+
 }  // namespace raster::detail
+
+namespace raster {
+
+std::vector<std::uint8_t> coverageMask(int width, int height, const Point* points, const std::size_t* counts,
+                                       std::size_t contours, FillRule rule) {
+    std::vector<std::uint8_t> mask(static_cast<std::size_t>(std::max(width, 0)) * std::max(height, 0), 0);
+    if (points == nullptr || counts == nullptr || mask.empty()) return mask;
+    detail::scanContours(points, counts, contours, rule, width, height, [&](std::int64_t y, std::int64_t from,
+                                                                           std::int64_t to) {
+        std::fill_n(mask.data() + static_cast<std::size_t>(y) * width + from, to - from + 1, 1);
+    });
+    return mask;
+}
+
+}  // namespace raster

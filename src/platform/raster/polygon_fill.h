@@ -7,10 +7,15 @@
 
 namespace raster::detail {
 
-// Fills the inside of the closed polygon through `points` by the alternate
-// (even-odd) rule with the painter's pixel value. The cost is the number of
+// Fills by `rule` the inside of the closed contours held one after another
+// in `points` (counts[i] points the i-th) with the painter's pixel value.
+// A pixel is inside when its integer point is. The cost is the number of
 // points and the rows and pixels drawn in the picture, whatever the
 // coordinates; memory is proportional to the number of points.
+void fillContours(SpanPainter& painter, const Point* points, const std::size_t* counts, std::size_t contours,
+                  FillRule rule);
+
+// The single closed polygon through `points` by the alternate rule.
 void fillPolygonEvenOdd(SpanPainter& painter, const Point* points, std::size_t count);
 
 }  // namespace raster::detail

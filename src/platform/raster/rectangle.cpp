@@ -31,7 +31,7 @@ Rect Surface::rectangle(int x1, int y1, int x2, int y2) {
     const int right = static_cast<int>(f.right - 1);
     const int bottom = static_cast<int>(f.bottom - 1);
     const Point path[4] = {{left, top}, {right, top}, {right, bottom}, {left, bottom}};
-    detail::strokePolyline(painter, path, 4, penWidth_, true);
+    detail::strokePolyline(painter, path, 4, penWidth_, Closure::Closed);
     return painter.changed();
 }
 

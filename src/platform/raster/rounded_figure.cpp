@@ -121,20 +121,21 @@ void visibleRows(SpanPainter& painter, const RoundedFigure& f, i64& first, i64& 
 template <bool Clip>
 class RowWriter {
 public:
-    RowWriter(std::uint32_t* row, i64 width) : row_(row), width_(width) {}
+    RowWriter(Surface& surface, std::uint32_t* row, i64 width) : surface_(surface), row_(row), width_(width) {}
 
     void fill(i64 x0, i64 x1, std::uint32_t value) const {
         if (Clip) {
             x0 = std::max<i64>(x0, 0);
             x1 = std::min(x1, width_ - 1);
         }
-        if (x0 <= x1) fillLongRun(row_ + x0, static_cast<std::size_t>(x1 - x0 + 1), value);
+        if (x0 <= x1) paintLongRun(surface_, row_ + x0, static_cast<std::size_t>(x1 - x0 + 1), value);
     }
     void put(i64 x, std::uint32_t value) const {
-        if (!Clip || (x >= 0 && x < width_)) row_[x] = value;
+        if (!Clip || (x >= 0 && x < width_)) paintPixel(surface_, row_ + x, value);
     }
 
 private:
+    Surface& surface_;
     std::uint32_t* row_;
     i64 width_;
 };
@@ -171,9 +172,9 @@ void paintThinRow(Surface& surface, const FigureRows& rows, i64 y, std::uint32_t
     if (right < 0 || left >= width) return;
     std::uint32_t* row = surface.row(static_cast<int>(y));
     if (left >= 0 && right < width)
-        paintRowPieces(RowWriter<false>(row, width), rows, r, left, right, pen, brush);
+        paintRowPieces(RowWriter<false>(surface, row, width), rows, r, left, right, pen, brush);
     else
-        paintRowPieces(RowWriter<true>(row, width), rows, r, left, right, pen, brush);
+        paintRowPieces(RowWriter<true>(surface, row, width), rows, r, left, right, pen, brush);
     covered.add(y, std::max<i64>(left, 0), std::min(right, width - 1));
 }
 

@@ -8,6 +8,26 @@
 
 namespace raster {
 
+// Pixel writes of every figure go through these; see Surface::writesPlainly.
+inline void paintRun(Surface& s, std::uint32_t* at, std::size_t count, std::uint32_t value) {
+    if (s.writesPlainly())
+        fillPixels(at, count, value);
+    else
+        s.writeMixed(at, count, value);
+}
+inline void paintLongRun(Surface& s, std::uint32_t* at, std::size_t count, std::uint32_t value) {
+    if (s.writesPlainly())
+        fillLongRun(at, count, value);
+    else
+        s.writeMixed(at, count, value);
+}
+inline void paintPixel(Surface& s, std::uint32_t* at, std::uint32_t value) {
+    if (s.writesPlainly())
+        *at = value;
+    else
+        s.writeMixed(at, 1, value);
+}
+
 // The columns and rows that rows written straight into a surface covered,
 // for callers that report the changed rectangle once rather than per run.
 // Runs are added top to bottom and already clipped.
@@ -36,9 +56,12 @@ struct Covered {
 // pass unclipped values computed from 32-bit input without overflow.
 class SpanPainter {
 public:
-    SpanPainter(Surface& surface, std::uint32_t pixel) : surface_(surface), pixel_(pixel) {}
+    SpanPainter(Surface& surface, std::uint32_t pixel) : surface_(surface), pixel_(pixel) { surface_.beginInk(); }
 
-    void setPixelValue(std::uint32_t pixel) { pixel_ = pixel; }
+    void setPixelValue(std::uint32_t pixel) {
+        pixel_ = pixel;
+        surface_.beginInk();
+    }
     std::uint32_t pixelValue() const { return pixel_; }
 
     // Inclusive run x0..x1 on row y; x0 > x1 paints nothing.
@@ -48,14 +71,14 @@ public:
         if (x1 >= surface_.width()) x1 = surface_.width() - 1;
         if (x0 > x1) return;
         std::uint32_t* row = surface_.row(static_cast<int>(y));
-        fillPixels(row + x0, static_cast<std::size_t>(x1 - x0 + 1), pixel_);
+        paintRun(surface_, row + x0, static_cast<std::size_t>(x1 - x0 + 1), pixel_);
         include(static_cast<int>(x0), static_cast<int>(y), static_cast<int>(x1) + 1,
                 static_cast<int>(y) + 1);
     }
 
     void plot(std::int64_t x, std::int64_t y) {
         if (x < 0 || y < 0 || x >= surface_.width() || y >= surface_.height()) return;
-        surface_.row(static_cast<int>(y))[x] = pixel_;
+        paintPixel(surface_, surface_.row(static_cast<int>(y)) + x, pixel_);
         include(static_cast<int>(x), static_cast<int>(y), static_cast<int>(x) + 1,
                 static_cast<int>(y) + 1);
     }

@@ -60,6 +60,17 @@ Surface::Surface(int width, int height, Fill fill)
     }
 }
 
+Surface Surface::copy() const {
+    Surface out(width_, height_, Fill::Uninitialised);
+    std::copy_n(pixels_.get(), static_cast<std::size_t>(width_) * height_, out.pixels_.get());
+    out.penColour_ = penColour_;
+    out.penWidth_ = penWidth_;
+    out.penMode_ = penMode_;
+    out.brushColour_ = brushColour_;
+    out.position_ = position_;
+    return out;
+}
+
 void Surface::resetCanvasState() {
     penColour_ = 0;
     penWidth_ = 1;
@@ -73,7 +84,95 @@ std::uint32_t Surface::penPixel() const {
 }
 
 std::uint32_t Surface::brushPixel() const {
+    if (brushHollow_) return kNoInk;
     return toPixel(penMode_ == PenMode::NotCopy ? ~brushColour_ & 0x00FFFFFFu : brushColour_);
+}
+
+namespace {
+
+// The operations whose result does not depend on the destination, as the
+// value they write: these keep the plain path.
+bool readsDestination(RasterOp op) {
+    return !(op == RasterOp::Black || op == RasterOp::NotCopyPen || op == RasterOp::CopyPen ||
+             op == RasterOp::White);
+}
+
+std::uint32_t combine(RasterOp op, std::uint32_t d, std::uint32_t p) {
+    std::uint32_t r = p;
+    switch (op) {
+    case RasterOp::Black: r = 0; break;
+    case RasterOp::NotMergePen: r = ~(d | p); break;
+    case RasterOp::MaskNotPen: r = d & ~p; break;
+    case RasterOp::NotCopyPen: r = ~p; break;
+    case RasterOp::MaskPenNot: r = p & ~d; break;
+    case RasterOp::Not: r = ~d; break;
+    case RasterOp::XorPen: r = d ^ p; break;
+    case RasterOp::NotMaskPen: r = ~(d & p); break;
+    case RasterOp::MaskPen: r = d & p; break;
+    case RasterOp::NotXorPen: r = ~(d ^ p); break;
+    case RasterOp::Nop: r = d; break;
+    case RasterOp::MergeNotPen: r = d | ~p; break;
+    case RasterOp::CopyPen: r = p; break;
+    case RasterOp::MergePenNot: r = p | ~d; break;
+    case RasterOp::MergePen: r = d | p; break;
+    case RasterOp::White: r = 0xFFFFFFu; break;
+    }
+    return 0xFF000000u | (r & 0xFFFFFFu);
+}
+
+}  // namespace
+
+void Surface::setBrushHollow(bool hollow) {
+    brushHollow_ = hollow;
+    updatePlain();
+}
+
+void Surface::setRasterOp(RasterOp op) {
+    rasterOp_ = op;
+    updatePlain();
+}
+
+void Surface::setClip(ClipMask clip) {
+    const std::size_t area = static_cast<std::size_t>(width_) * height_;
+    clip_ = clip && clip->size() == area ? std::move(clip) : nullptr;
+    updatePlain();
+}
+
+void Surface::updatePlain() { plain_ = !brushHollow_ && rasterOp_ == RasterOp::CopyPen && !clip_; }
+
+void Surface::beginInk() {
+    if (onceTop_ >= onceBottom_) return;
+    std::fill(once_.begin() + static_cast<std::ptrdiff_t>(onceTop_) * width_,
+              once_.begin() + static_cast<std::ptrdiff_t>(onceBottom_) * width_, 0);
+    onceTop_ = onceBottom_ = 0;
+}
+
+void Surface::writeMixed(std::uint32_t* at, std::size_t count, std::uint32_t value) {
+    if ((value & 0xFF000000u) == 0 || rasterOp_ == RasterOp::Nop || count == 0) return;
+    const std::size_t first = static_cast<std::size_t>(at - pixels_.get());
+    const std::uint8_t* clip = clip_ ? clip_->data() + first : nullptr;
+    if (!readsDestination(rasterOp_)) {
+        const std::uint32_t v = combine(rasterOp_, 0, value);
+        for (std::size_t i = 0; i < count; ++i)
+            if (!clip || clip[i]) at[i] = v;
+        return;
+    }
+    // A run never wraps to the next row, so its row is that of its start.
+    const int y = static_cast<int>(first / static_cast<std::size_t>(width_));
+    if (once_.empty()) once_.assign(static_cast<std::size_t>(width_) * height_, 0);
+    if (onceTop_ >= onceBottom_) {
+        onceTop_ = y;
+        onceBottom_ = y + 1;
+    } else {
+        onceTop_ = std::min(onceTop_, y);
+        onceBottom_ = std::max(onceBottom_, y + 1);
+    }
+    std::uint8_t* once = once_.data() + first;
+    for (std::size_t i = 0; i < count; ++i) {
+        if ((clip && !clip[i]) || once[i]) continue;
+        once[i] = 1;
+        at[i] = combine(rasterOp_, at[i], value);
+    }
 }
 
 Colour Surface::pixel(Point p) const {
@@ -82,9 +181,12 @@ Colour Surface::pixel(Point p) const {
 }
 
 Rect Surface::setPixel(Point p, Colour c) {
-    SpanPainter painter(*this, toPixel(c & 0x00FFFFFFu));
-    painter.plot(p.x, p.y);
-    return painter.changed();
+    // Neither the pen mode nor the raster operation applies; the clip does.
+    if (p.x < 0 || p.y < 0 || p.x >= width_ || p.y >= height_) return Rect{};
+    const std::size_t i = static_cast<std::size_t>(p.y) * width_ + p.x;
+    if (clip_ && !(*clip_)[i]) return Rect{};
+    pixels_[i] = toPixel(c & 0x00FFFFFFu);
+    return Rect{p.x, p.y, p.x + 1, p.y + 1};
 }
 
 }  // namespace raster

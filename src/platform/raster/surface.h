@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace raster {
 
@@ -37,6 +38,24 @@ struct Rect {
 
 enum class PenMode { Copy, NotCopy };
 
+// How a drawn pixel P combines with the pixel D already there, on the colour
+// bits; the sixteen bitwise functions of P and D, in the order of their
+// conventional numbering from 1.
+enum class RasterOp : std::uint8_t {
+    Black = 1, NotMergePen, MaskNotPen, NotCopyPen, MaskPenNot, Not, XorPen, NotMaskPen,
+    MaskPen, NotXorPen, Nop, MergeNotPen, CopyPen, MergePenNot, MergePen, White
+};
+
+// Which pixels drawing may change: one byte a pixel, row after row, 0 where
+// drawing is clipped away. Shared by whoever keeps it (saved drawing states)
+// until it is replaced.
+using ClipMask = std::shared_ptr<const std::vector<std::uint8_t>>;
+
+enum class FillRule { Alternate, Winding };
+
+// Whether an outline goes back from its last point to its first.
+enum class Closure { Open, Closed };
+
 // Stored pixels have the layout of QImage::Format_RGB32: 0xFFRRGGBB.
 inline constexpr std::uint32_t toPixel(Colour c) {
     return 0xFF000000u | ((c & 0xFFu) << 16) | (c & 0xFF00u) | ((c >> 16) & 0xFFu);
@@ -55,6 +74,12 @@ public:
 
     // Throws std::bad_alloc when the size cannot be held. Zero sizes are allowed.
     Surface(int width, int height, Fill fill = Fill::White);
+    Surface(Surface&&) noexcept = default;
+    Surface& operator=(Surface&&) noexcept = default;
+    // The pixels and the canvas state, in new memory; the playback state
+    // (clip, raster operation, hollow brush) is not carried over. Spelt out,
+    // as copying a picture's pixels is never something to do by accident.
+    Surface copy() const;
 
     int width() const { return width_; }
     int height() const { return height_; }
@@ -81,7 +106,7 @@ public:
 
     // Line from the current position to `to`, which becomes the current position.
     Rect lineTo(Point to);
-    Rect polyline(const Point* points, std::size_t count);
+    Rect polyline(const Point* points, std::size_t count, Closure closure = Closure::Open);
     // Corners are taken as given, unsorted.
     Rect rectangle(int x1, int y1, int x2, int y2);
     Rect roundRect(int x1, int y1, int x2, int y2, int ellipseWidth, int ellipseHeight);
@@ -92,6 +117,24 @@ public:
     Rect polyBezier(const Point* points, std::size_t count);
     // Paints with the brush every pixel connected to `start` that is not `border`.
     Rect floodFillBorder(Point start, Colour border);
+    // Paints with the brush every pixel connected to `start` that is `colour`.
+    Rect floodFillSurface(Point start, Colour colour);
+
+    // Fills with the brush, by `rule`, the area inside the closed contours
+    // held one after another in `points`, counts[i] points the i-th; no outline.
+    Rect fillArea(const Point* points, const std::size_t* counts, std::size_t contours, FillRule rule);
+
+    // Drawing state beyond the canvas' own, for pictures played from
+    // records: every operation above honours it. A hollow brush paints
+    // nothing; the raster operation applies to pen and brush alike, after
+    // the pen mode.
+    bool brushHollow() const { return brushHollow_; }
+    void setBrushHollow(bool hollow);
+    RasterOp rasterOp() const { return rasterOp_; }
+    void setRasterOp(RasterOp op);
+    const ClipMask& clip() const { return clip_; }
+    // A mask of any other size than width * height removes the clip.
+    void setClip(ClipMask clip);
 
     // kInvalidColour outside the picture.
     Colour pixel(Point p) const;
@@ -101,6 +144,17 @@ public:
     // The stored pixel value the pen and the brush draw with, pen mode applied.
     std::uint32_t penPixel() const;
     std::uint32_t brushPixel() const;
+
+    // Every figure writes its pixels through these, so that the clip, the
+    // raster operation and a hollow brush apply to all of them. `at` points
+    // into this surface's pixels.
+    bool writesPlainly() const { return plain_; }
+    void writeMixed(std::uint32_t* at, std::size_t count, std::uint32_t value);
+    // Starts a new ink: within one, a pixel that a raster operation reading
+    // the destination already changed is not changed again, as figures made
+    // of overlapping pieces (a wide pen's ends and bodies) would otherwise
+    // combine it twice.
+    void beginInk();
 
 private:
     struct FreePixels {
@@ -115,6 +169,21 @@ private:
     PenMode penMode_ = PenMode::Copy;
     Colour brushColour_ = 0x00FFFFFFu;
     Point position_{};
+
+    void updatePlain();
+    bool brushHollow_ = false;
+    RasterOp rasterOp_ = RasterOp::CopyPen;
+    ClipMask clip_;
+    bool plain_ = true;
+    // Pixels the current ink changed, for raster operations that read the
+    // destination; kept for the rows [onceTop_, onceBottom_) only.
+    std::vector<std::uint8_t> once_;
+    int onceTop_ = 0;
+    int onceBottom_ = 0;
 };
+
+// The stored pixel value a hollow brush gives: it has no opaque byte, which
+// every colour drawn has, so a mixed write knows to leave the pixel alone.
+inline constexpr std::uint32_t kNoInk = 0;
 
 }  // namespace raster

@@ -17,6 +17,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "int_math.h"
 #include "pen_stroke.h"
 #include "wide_pen.h"
 
@@ -26,12 +27,6 @@ namespace {
 
 using i64 = std::int64_t;
 using i128 = __int128;
-
-i128 floorDiv(i128 a, i128 b) {
-    i128 q = a / b;
-    if ((a % b != 0) && ((a < 0) != (b < 0))) --q;
-    return q;
-}
 
 // Narrows [top, bottom) to the rows of the picture.
 bool clipRows(SpanPainter& painter, i64& top, i64& bottom) {

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+#include "dib_layout.h"
+#include "raster/surface.h"
+#include "pictures/result.h"
+
+namespace pictures {
+
+// A BMP file whose headers have been checked against its size, ready to
+// decode into pixels of the size it declares. The bytes must outlive it.
+class BmpDecoder {
+public:
+    static Result<BmpDecoder> open(const std::uint8_t* data, std::size_t size);
+
+    int width() const { return layout_.width; }
+    int height() const { return layout_.height; }
+    // Writes every pixel of `surface`, which must have the picture's size.
+    // Pixels come out opaque.
+    Result<void> decodeInto(raster::Surface& surface) const;
+
+private:
+    dib::Layout layout_;
+    const std::uint8_t* bits_ = nullptr;
+    std::size_t bitsSize_ = 0;
+};
+
+// Reads a BMP file into a new surface with a fresh canvas state.
+// Errors: "Bitmap image is not valid", "Stream read error".
+Result<std::unique_ptr<raster::Surface>> readBmp(const std::uint8_t* data, std::size_t size);
+
+// Receives the bytes of a file being written, in order; false stops writing.
+using ByteSink = std::function<bool(const std::uint8_t* bytes, std::size_t size)>;
+
+// Writes the surface as a 24-bit bottom-up BMP file; false when `sink` failed.
+bool writeBmp(const raster::Surface& surface, const ByteSink& sink);
+
+}  // namespace pictures

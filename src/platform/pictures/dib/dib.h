@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "dib_layout.h"
+#include "pictures/picture.h"
+#include "pictures/result.h"
+
+namespace pictures {
+
+// One DIB reader serves BMP files, icon images and the bitmaps inside
+// metafile records.
+//
+// `info` points at a BITMAPCOREHEADER or BITMAPINFOHEADER (any version)
+// followed by its bit masks and colour table; `bits` at the pixel data. Both
+// are bounds: nothing outside them is read. Result pixels are opaque
+// 0xFFRRGGBB unless the DIB carries alpha (bit fields with an alpha mask, or
+// an icon image's fourth bytes); pixels that RLE codes skip are transparent.
+// Errors: "Bitmap image is not valid" for contents that are not a DIB,
+// "Stream read error" when the data ends before what the header announces.
+struct DibOptions {
+    // For an icon image the decoder halves the header's height and applies
+    // the mask that follows the colour bits in `bits`; a 32-bit image with
+    // alpha in its fourth bytes uses that alpha instead.
+    DibImage image = DibImage::Plain;
+    // A bitmap of more pixels is refused ("Bitmap image is not valid")
+    // before its pixels are allocated; metafile players bound the work
+    // their bitmaps take with it.
+    std::uint64_t maxPixels = std::uint64_t(1) << 28;
+};
+
+Result<ArgbImage> decodeDib(const std::uint8_t* info, std::size_t infoSize,
+                            const std::uint8_t* bits, std::size_t bitsSize,
+                            DibOptions options = {});
+
+}  // namespace pictures

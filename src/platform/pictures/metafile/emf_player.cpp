@@ -1,0 +1,232 @@
+#include "emf_player.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "emf_records.h"
+#include "metafile_players.h"
+
+namespace pictures::metafile {
+namespace {
+
+// Handle tables larger than this are not made, whatever the header says.
+constexpr std::uint32_t kMaxHandles = 65536;
+
+float readFloat(ByteReader& r) {
+    const std::uint32_t bits = r.u32();
+    float f;
+    std::memcpy(&f, &bits, sizeof f);
+    return f;
+}
+
+Affine readXform(ByteReader& r) {
+    Affine x;
+    x.a = readFloat(r);
+    x.b = readFloat(r);
+    x.c = readFloat(r);
+    x.d = readFloat(r);
+    x.e = readFloat(r);
+    x.f = readFloat(r);
+    if (!x.isFinite()) throw BadRecord{};
+    return x;
+}
+
+ClipCombine clipMode(std::uint32_t mode) {
+    switch (mode) {
+    case 1: return ClipCombine::And;
+    case 2: return ClipCombine::Or;
+    case 3: return ClipCombine::Xor;
+    case 4: return ClipCombine::Diff;
+    case 5: return ClipCombine::Copy;
+    default: throw BadRecord{};
+    }
+}
+
+}  // namespace
+
+PointF readPointL(ByteReader& r) {
+    const double x = r.i32();
+    return {x, double(r.i32())};
+}
+
+Affine emfDeviceToOutput(const EmfHeader& h, int width, int height) {
+    const double l = h.frame.left / 100.0 * h.devicePixelsPerMmX;
+    const double t = h.frame.top / 100.0 * h.devicePixelsPerMmY;
+    const double w = (double(h.frame.right) - h.frame.left) / 100.0 * h.devicePixelsPerMmX;
+    const double hh = (double(h.frame.bottom) - h.frame.top) / 100.0 * h.devicePixelsPerMmY;
+    const double sx = w > 0 ? width / w : 1, sy = hh > 0 ? height / hh : 1;
+    return Affine{sx, 0, 0, sy, -l * sx, -t * sy};
+}
+
+EmfPlayer::EmfPlayer(const Metafile& m, const EmfHeader& header, DrawTarget& target, int width, int height)
+    : m_(m),
+      header_(header),
+      dc_(target, emfDeviceToOutput(header, width, height), {header.devicePixelsPerMmX, header.devicePixelsPerMmY},
+          std::uint64_t(m.bytes.size()) * 64 + (1u << 20)),
+      objects_(std::min(header.handles, kMaxHandles)) {}
+
+void EmfPlayer::run() {
+    const std::uint8_t* data = m_.bytes.data();
+    const std::size_t end = m_.bytes.size();
+    std::size_t pos = header_.headerSize;
+    while (end - pos >= 8 && dc_.hasBudget()) {
+        const std::uint32_t type = le32(data + pos);
+        const std::uint32_t size = le32(data + pos + 4);
+        if (size < 8 || size > end - pos) break;
+        if (type == emr::Eof) break;
+        ByteReader r(data + pos, size);
+        r.skip(8);
+        try {
+            stateRecord(type, r) || objectRecord(type, r) || figureRecord(type, r) || pathRecord(type, r) ||
+                textRecord(type, r) || bitmapRecord(type, r);
+        } catch (const StreamEnded&) {
+        } catch (const BadRecord&) {
+        }
+        pos += size;
+    }
+}
+
+bool EmfPlayer::stateRecord(std::uint32_t type, ByteReader& r) {
+    DcState& s = dc_.dc();
+    switch (type) {
+    case emr::SetWindowExtEx: s.windowExt = readPointL(r); return true;
+    case emr::SetWindowOrgEx: s.windowOrg = readPointL(r); return true;
+    case emr::SetViewportExtEx: s.viewportExt = readPointL(r); return true;
+    case emr::SetViewportOrgEx: s.viewportOrg = readPointL(r); return true;
+    case emr::ScaleViewportExtEx:
+    case emr::ScaleWindowExtEx: {
+        const double xNum = r.i32(), xDen = r.i32(), yNum = r.i32(), yDen = r.i32();
+        if (xDen == 0 || yDen == 0) return true;
+        PointF& ext = type == emr::ScaleViewportExtEx ? s.viewportExt : s.windowExt;
+        ext = {ext.x * xNum / xDen, ext.y * yNum / yDen};
+        return true;
+    }
+    case emr::SetMapMode: {
+        const std::uint32_t mode = r.u32();
+        if (mode >= 1 && mode <= 8) s.mapMode = MapMode(mode);
+        return true;
+    }
+    case emr::SetPolyFillMode: s.fillRule = r.u32() == 2 ? FillRule::Winding : FillRule::Alternate; return true;
+    case emr::SetRop2: dc_.setRasterOp(int(r.u32())); return true;
+    case emr::SetTextAlign: s.textAlign = int(r.u32()); return true;
+    case emr::SetTextColor: s.textColour = fromColorRef(r.u32()); return true;
+    case emr::MoveToEx: dc_.moveTo(readPointL(r)); return true;
+    case emr::SaveDc: dc_.save(); return true;
+    case emr::RestoreDc: dc_.restore(r.i32()); return true;
+    case emr::SetWorldTransform: s.world = readXform(r); return true;
+    case emr::ModifyWorldTransform: {
+        const Affine x = readXform(r);
+        switch (r.u32()) {
+        case 1: s.world = Affine{}; break;
+        case 2: s.world = s.world.after(x); break;
+        case 3: s.world = x.after(s.world); break;
+        case 4: s.world = x; break;
+        default: break;
+        }
+        return true;
+    }
+    case emr::IntersectClipRect:
+    case emr::ExcludeClipRect: {
+        const PointF a = readPointL(r), b = readPointL(r);
+        dc_.clipRect(a, b, type == emr::IntersectClipRect ? ClipCombine::And : ClipCombine::Diff);
+        return true;
+    }
+    case emr::ExtSelectClipRgn: {
+        const std::uint32_t cb = r.u32();
+        const ClipCombine how = clipMode(r.u32());
+        std::vector<std::pair<PointF, PointF>> rects;
+        if (cb >= 32) {
+            r.skip(8);
+            const std::uint32_t count = r.u32();
+            r.skip(4 + 16);
+            if (count > r.remaining() / 16) throw StreamEnded{};
+            for (std::uint32_t i = 0; i < count; ++i) {
+                const PointF a = readPointL(r), b = readPointL(r);
+                rects.push_back({a, b});
+            }
+        }
+        dc_.clipRegion(rects, how);
+        return true;
+    }
+    default: return false;
+    }
+}
+
+GdiObject* EmfPlayer::slot(std::uint32_t index) {
+    if (index == 0 || index >= objects_.size()) return nullptr;
+    return &objects_[index];
+}
+
+bool EmfPlayer::objectRecord(std::uint32_t type, ByteReader& r) {
+    switch (type) {
+    case emr::SelectObject: {
+        const std::uint32_t index = r.u32();
+        if (index & 0x80000000u) dc_.selectStock(index & 0x7FFFFFFFu);
+        else if (GdiObject* o = slot(index)) dc_.selectObject(*o);
+        return true;
+    }
+    case emr::DeleteObject:
+        if (GdiObject* o = slot(r.u32())) *o = GdiObject{};
+        return true;
+    case emr::CreatePen: {
+        GdiObject* o = slot(r.u32());
+        const std::uint32_t style = r.u32();
+        const double width = r.i32();
+        r.skip(4);
+        const std::uint32_t colour = r.u32();
+        if (o) *o = GdiObject{GdiObject::Kind::Pen, Pen{(style & 0xF) == 5, std::fabs(width), fromColorRef(colour)}, {}, {}};
+        return true;
+    }
+    case emr::ExtCreatePen: {
+        GdiObject* o = slot(r.u32());
+        r.skip(16);
+        const std::uint32_t style = r.u32(), width = r.u32(), brushStyle = r.u32(), colour = r.u32();
+        const bool geometric = (style & 0xF0000u) != 0;
+        const Pen pen{(style & 0xF) == 5 || brushStyle == 1, geometric ? double(width) : 0.0, fromColorRef(colour)};
+        if (o) *o = GdiObject{GdiObject::Kind::Pen, pen, {}, {}};
+        return true;
+    }
+    case emr::CreateBrushIndirect: {
+        GdiObject* o = slot(r.u32());
+        const std::uint32_t style = r.u32(), colour = r.u32();
+        // Hatched brushes are drawn solid in their colour.
+        if (o) *o = GdiObject{GdiObject::Kind::Brush, {}, Brush{style == 1, fromColorRef(colour)}, {}};
+        return true;
+    }
+    case emr::CreateMonoBrush:
+    case emr::CreateDibPatternBrushPt:
+        // Pattern brushes are drawn as mid grey: their pattern is not read.
+        if (GdiObject* o = slot(r.u32())) *o = GdiObject{GdiObject::Kind::Brush, {}, Brush{false, 0x808080}, {}};
+        return true;
+    case emr::ExtCreateFontIndirectW: {
+        GdiObject* o = slot(r.u32());
+        Font f;
+        f.height = r.i32();
+        f.width = r.i32();
+        f.escapement = r.i32();
+        r.skip(4);
+        f.weight = r.i32();
+        f.italic = r.u8() != 0;
+        f.underline = r.u8() != 0;
+        f.strikeOut = r.u8() != 0;
+        f.charset = r.u8();
+        r.skip(4);
+        for (int i = 0; i < 32; ++i) {
+            const char16_t c = r.u16();
+            if (c == 0) break;
+            f.face.push_back(c);
+        }
+        if (o) *o = GdiObject{GdiObject::Kind::Font, {}, {}, f};
+        return true;
+    }
+    default: return false;
+    }
+}
+
+void playEnhancedRecords(const Metafile& m, DrawTarget& target, int width, int height) {
+    EmfHeader header;
+    if (!parseEmfHeader(m.bytes.data(), m.bytes.size(), header)) return;
+    EmfPlayer(m, header, target, width, height).run();
+}
+
+}  // namespace pictures::metafile

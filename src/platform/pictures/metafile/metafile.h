@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "pictures/picture.h"
+#include "pictures/result.h"
+
+namespace pictures {
+
+// Reads an enhanced metafile or a placeable old-form metafile, told apart by
+// their contents. Errors: "Metafile is not valid", "Stream read error".
+Result<Metafile> readMetafile(const std::uint8_t* data, std::size_t size);
+
+// Plays the records at the metafile's own size; transparent where nothing
+// was drawn. Records that are not drawn are skipped.
+ArgbImage playMetafile(const Metafile& metafile);
+
+// The file bytes in the requested form: the bytes as read when the form is
+// the one they were read in, otherwise the records converted.
+std::vector<std::uint8_t> encodeMetafile(const Metafile& metafile, Metafile::Form form);
+
+}  // namespace pictures

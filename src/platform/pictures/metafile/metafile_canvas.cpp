@@ -1,0 +1,249 @@
+#include "metafile_canvas.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "metafile_target.h"
+
+namespace pictures::metafile {
+namespace {
+
+// Coordinates are clamped to this before any integer conversion, so that a
+// hostile transform cannot overflow; it is far outside any canvas.
+constexpr double kFar = 1e7;
+// Pens wider than this cover any picture they touch.
+constexpr double kWidestPen = 1 << 20;
+
+double clampFar(double v) {
+    if (!std::isfinite(v)) return 0;
+    return std::clamp(v, -kFar, kFar);
+}
+
+// Half a pixel rounds up, as the records' own integers do.
+std::int32_t toPixel(double v) { return std::int32_t(std::floor(clampFar(v) + 0.5)); }
+raster::Point toPixel(PointF p) { return {toPixel(p.x), toPixel(p.y)}; }
+
+// 0x00RRGGBB to the surface's 0x00BBGGRR.
+raster::Colour toColour(std::uint32_t rgb) {
+    return ((rgb >> 16) & 0xFFu) | (rgb & 0xFF00u) | ((rgb & 0xFFu) << 16);
+}
+
+int penPixels(double width) {
+    if (!(width >= 1)) return 1;
+    return int(std::lround(std::min(width, kWidestPen)));
+}
+
+// Straight-alpha "source over destination".
+std::uint32_t blendOver(std::uint32_t dst, std::uint32_t rgb, unsigned alpha) {
+    if (alpha >= 255) return 0xFF000000u | (rgb & 0xFFFFFFu);
+    if (alpha == 0) return dst;
+    const double sa = alpha / 255.0, da = (dst >> 24) / 255.0;
+    const double oa = sa + da * (1 - sa);
+    std::uint32_t out = std::uint32_t(std::lround(oa * 255)) << 24;
+    for (int shift = 0; shift <= 16; shift += 8) {
+        const double s = (rgb >> shift) & 0xFF, d = (dst >> shift) & 0xFF;
+        const double c = (s * sa + d * da * (1 - sa)) / oa;
+        out |= std::uint32_t(std::clamp(std::lround(c), 0L, 255L)) << shift;
+    }
+    return out;
+}
+
+}  // namespace
+
+Canvas::Canvas(int width, int height, std::uint64_t workBudget)
+    : surface_(std::max(0, width), std::max(0, height), raster::Surface::Fill::Uninitialised), budget_(workBudget) {
+    // Transparent where nothing is drawn.
+    std::fill_n(surface_.bits(), std::size_t(surface_.width()) * surface_.height(), 0u);
+}
+
+ArgbImage Canvas::take() {
+    ArgbImage out;
+    out.width = width();
+    out.height = height();
+    out.pixels.assign(surface_.bits(), surface_.bits() + std::size_t(width()) * height());
+    return out;
+}
+
+Canvas::PixelShape Canvas::toPixels(const Shape& shape) const {
+    PixelShape out;
+    for (const Contour& c : shape) {
+        for (PointF p : c.points) out.points.push_back(toPixel(p));
+        out.counts.push_back(c.points.size());
+    }
+    return out;
+}
+
+bool Canvas::afford(const std::vector<raster::Point>& points, std::int64_t reach, std::uint64_t perRow) {
+    std::uint64_t work = points.size() + 1;
+    if (!points.empty()) {
+        std::int64_t l = points[0].x, t = points[0].y, r = l, b = t;
+        for (raster::Point p : points) {
+            l = std::min<std::int64_t>(l, p.x), r = std::max<std::int64_t>(r, p.x);
+            t = std::min<std::int64_t>(t, p.y), b = std::max<std::int64_t>(b, p.y);
+        }
+        l = std::max<std::int64_t>(l - reach, 0), t = std::max<std::int64_t>(t - reach, 0);
+        r = std::min<std::int64_t>(r + reach + 1, width()), b = std::min<std::int64_t>(b + reach + 1, height());
+        if (l < r && t < b) work += std::uint64_t(b - t) * (perRow + std::uint64_t(r - l));
+    }
+    const bool enough = work < budget_;
+    charge(work);
+    return enough;
+}
+
+void Canvas::setPen(double width, std::uint32_t colour) {
+    surface_.setPenColour(toColour(colour));
+    surface_.setPenWidth(penPixels(width));
+}
+
+void Canvas::combineClip(const Shape& shape, FillRule rule, ClipCombine how) {
+    if (how == ClipCombine::Copy && shape.empty()) {
+        surface_.setClip(nullptr);
+        return;
+    }
+    const PixelShape s = toPixels(shape);
+    if (!afford(s.points, 0, s.points.size())) return;
+    charge(std::uint64_t(width()) * height());
+    std::vector<std::uint8_t> area =
+        raster::coverageMask(width(), height(), s.points.data(), s.counts.data(), s.counts.size(), rule);
+    surface_.setClip(raster::combineClip(surface_.clip(), std::move(area), how));
+}
+
+void Canvas::fill(const Shape& shape, FillRule rule, std::uint32_t colour) {
+    const PixelShape s = toPixels(shape);
+    if (!afford(s.points, 0, s.points.size())) return;
+    surface_.setBrushHollow(false);
+    surface_.setBrushColour(toColour(colour));
+    surface_.fillArea(s.points.data(), s.counts.data(), s.counts.size(), rule);
+}
+
+void Canvas::stroke(const Shape& shape, double width, std::uint32_t colour) {
+    setPen(width, colour);
+    const std::int64_t reach = surface_.penWidth();
+    for (const Contour& c : shape) {
+        if (c.points.size() < 2) continue;
+        std::vector<raster::Point> pts;
+        pts.reserve(c.points.size());
+        for (PointF p : c.points) pts.push_back(toPixel(p));
+        // Each segment costs its own extent, so that a long wide outline
+        // over the picture is charged for every pass over it.
+        std::uint64_t work = 0;
+        for (std::size_t i = 0; i < pts.size(); ++i) {
+            const raster::Point a = pts[i], b = pts[i + 1 < pts.size() ? i + 1 : 0];
+            const std::int64_t l = std::max<std::int64_t>(std::min(a.x, b.x) - reach, 0);
+            const std::int64_t r = std::min<std::int64_t>(std::max(a.x, b.x) + reach + 1, this->width());
+            const std::int64_t t = std::max<std::int64_t>(std::min(a.y, b.y) - reach, 0);
+            const std::int64_t btm = std::min<std::int64_t>(std::max(a.y, b.y) + reach + 1, height());
+            work += 1;
+            if (l < r && t < btm)
+                work += reach > 1 ? std::uint64_t(r - l) * std::uint64_t(btm - t)
+                                  : std::uint64_t(std::max(r - l, btm - t));
+        }
+        const bool enough = work < budget_;
+        charge(work);
+        if (!enough) return;
+        surface_.polyline(pts.data(), pts.size(), c.closed ? raster::Closure::Closed : raster::Closure::Open);
+    }
+}
+
+void Canvas::boxFigure(BoxFigure kind, const DeviceBox& box, PointF corner, const Pen& pen, double penWidth,
+                       const Brush& brush) {
+    if (pen.null && brush.null) return;
+    raster::Point a = toPixel(PointF{box.left, box.top}), b = toPixel(PointF{box.right, box.bottom});
+    if (pen.null) {
+        // Without a pen the inside reaches where a one-pixel outline would
+        // have been, and the far edges stay outside: the same pixels as an
+        // outline of the brush's colour round a box one pixel smaller.
+        setPen(1, brush.colour);
+        b = {b.x - 1, b.y - 1};
+    } else {
+        setPen(penWidth, pen.colour);
+    }
+    surface_.setBrushHollow(brush.null);
+    surface_.setBrushColour(toColour(brush.colour));
+    if (!afford({a, b}, surface_.penWidth(), 4)) return;
+    switch (kind) {
+    case BoxFigure::Rectangle: surface_.rectangle(a.x, a.y, b.x, b.y); break;
+    case BoxFigure::Ellipse: surface_.ellipse(a.x, a.y, b.x, b.y); break;
+    case BoxFigure::RoundRect:
+        surface_.roundRect(a.x, a.y, b.x, b.y, toPixel(std::fabs(corner.x)), toPixel(std::fabs(corner.y)));
+        break;
+    }
+}
+
+void Canvas::polyBezier(const std::vector<PointF>& controls, double width, std::uint32_t colour) {
+    if (controls.size() < 4) return;
+    // A start point and whole segments only.
+    const std::size_t count = controls.size() - (controls.size() - 1) % 3;
+    std::vector<raster::Point> pts;
+    pts.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) pts.push_back(toPixel(controls[i]));
+    setPen(width, colour);
+    // A segment is at most 2^10 pieces, each within the control points' extent.
+    if (!afford(pts, surface_.penWidth(), (count / 3) << 10)) return;
+    surface_.polyBezier(pts.data(), pts.size());
+}
+
+void Canvas::setPixel(PointF at, std::uint32_t colour) {
+    charge(1);
+    surface_.setPixel(toPixel(at), toColour(colour));
+}
+
+void Canvas::floodFill(PointF at, std::uint32_t colour, FloodKind kind, std::uint32_t brush) {
+    charge(2 * std::uint64_t(width()) * height());
+    surface_.setBrushHollow(false);
+    surface_.setBrushColour(toColour(brush));
+    if (kind == FloodKind::Surface)
+        surface_.floodFillSurface(toPixel(at), toColour(colour));
+    else
+        surface_.floodFillBorder(toPixel(at), toColour(colour));
+}
+
+void Canvas::drawImage(const ArgbImage& src, const Affine& toDevice) {
+    const double det = toDevice.determinant();
+    if (src.width <= 0 || src.height <= 0 || !std::isfinite(det) || std::fabs(det) < 1e-12) return;
+    const Affine inv{toDevice.d / det, -toDevice.b / det, -toDevice.c / det, toDevice.a / det,
+                     (toDevice.c * toDevice.f - toDevice.d * toDevice.e) / det,
+                     (toDevice.b * toDevice.e - toDevice.a * toDevice.f) / det};
+    double l = kFar, t = kFar, r = -kFar, b = -kFar;
+    for (PointF p : {PointF{0, 0}, PointF{double(src.width), 0}, PointF{0, double(src.height)},
+                     PointF{double(src.width), double(src.height)}}) {
+        const PointF d = toDevice.map(p);
+        l = std::min(l, clampFar(d.x));
+        r = std::max(r, clampFar(d.x));
+        t = std::min(t, clampFar(d.y));
+        b = std::max(b, clampFar(d.y));
+    }
+    const int x0 = std::max(0, int(std::floor(l))), x1 = std::min(width(), int(std::ceil(r)));
+    const int y0 = std::max(0, int(std::floor(t))), y1 = std::min(height(), int(std::ceil(b)));
+    std::uint32_t* pixels = surface_.bits();
+    for (int y = y0; y < y1 && hasBudget(); ++y) {
+        charge(std::uint64_t(std::max(0, x1 - x0)));
+        for (int x = x0; x < x1; ++x) {
+            const PointF s = inv.map({x + 0.5, y + 0.5});
+            if (!(s.x >= 0 && s.y >= 0 && s.x < src.width && s.y < src.height)) continue;
+            const std::size_t i = std::size_t(y) * width() + x;
+            if (clipped(i)) continue;
+            const std::uint32_t p = src.pixels[std::size_t(int(s.y)) * src.width + int(s.x)];
+            pixels[i] = blendOver(pixels[i], p, p >> 24);
+        }
+    }
+}
+
+void Canvas::blendCoverage(int x, int y, int w, int h, const std::uint8_t* coverage, std::uint32_t colour) {
+    charge(std::uint64_t(std::max(0, w)) * std::max(0, h));
+    std::uint32_t* pixels = surface_.bits();
+    for (int j = 0; j < h; ++j) {
+        const int cy = y + j;
+        if (cy < 0 || cy >= height()) continue;
+        for (int i = 0; i < w; ++i) {
+            const int cx = x + i;
+            const std::uint8_t a = coverage[std::size_t(j) * w + i];
+            if (cx < 0 || cx >= width() || a == 0) continue;
+            const std::size_t k = std::size_t(cy) * width() + cx;
+            if (!clipped(k)) pixels[k] = blendOver(pixels[k], colour, a);
+        }
+    }
+}
+
+}  // namespace pictures::metafile

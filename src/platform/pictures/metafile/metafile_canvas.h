@@ -1,0 +1,81 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "metafile_geometry.h"
+#include "pictures/picture.h"
+#include "raster/clip.h"
+#include "raster/surface.h"
+
+// The pixels a metafile is played onto: a drawing surface, which draws every
+// figure, fill and clip by the canvas's pixel rules, and the work budget
+// that bounds a playback. Figures arrive in device coordinates, an integer
+// naming a pixel; they are rounded to whole pixels here. Bitmaps and text
+// are blended here, through the surface's clip.
+namespace pictures::metafile {
+
+using raster::ClipCombine;
+using raster::ClipMask;
+using raster::RasterOp;
+
+struct Pen;
+struct Brush;
+enum class BoxFigure;
+enum class FloodKind;
+
+class Canvas {
+public:
+    Canvas(int width, int height, std::uint64_t workBudget);
+
+    int width() const { return surface_.width(); }
+    int height() const { return surface_.height(); }
+    ArgbImage take();
+
+    // False once the work allowed for this playback is used up; the players
+    // stop there so that any file finishes in bounded time.
+    bool hasBudget() const { return budget_ > 0; }
+    void charge(std::uint64_t work) { budget_ = work >= budget_ ? 0 : budget_ - work; }
+
+    void setRasterOp(RasterOp op) { surface_.setRasterOp(op); }
+    const ClipMask& clip() const { return surface_.clip(); }
+    void setClip(ClipMask clip) { surface_.setClip(std::move(clip)); }
+    // Combines the clip with the area `shape` covers; an empty shape with
+    // Copy removes the clip.
+    void combineClip(const Shape& shape, FillRule rule, ClipCombine how);
+
+    // Colours are 0x00RRGGBB.
+    void fill(const Shape& shape, FillRule rule, std::uint32_t colour);
+    // A pen of `width` device pixels; below two, one-pixel lines.
+    void stroke(const Shape& shape, double width, std::uint32_t colour);
+    void boxFigure(BoxFigure kind, const DeviceBox& box, PointF corner, const Pen& pen, double penWidth,
+                   const Brush& brush);
+    void polyBezier(const std::vector<PointF>& controls, double width, std::uint32_t colour);
+    void setPixel(PointF at, std::uint32_t colour);
+    void floodFill(PointF at, std::uint32_t colour, FloodKind kind, std::uint32_t brush);
+
+    // Paints `src` (straight ARGB) through the inverse of `toDevice`, which
+    // maps source pixel coordinates to device coordinates; nearest neighbour.
+    void drawImage(const ArgbImage& src, const Affine& toDevice);
+    // Blends a coverage map of `colour` at (x, y); used for text.
+    void blendCoverage(int x, int y, int w, int h, const std::uint8_t* coverage, std::uint32_t colour);
+
+private:
+    // Rounds the contours to pixels, one after another, with their counts.
+    struct PixelShape {
+        std::vector<raster::Point> points;
+        std::vector<std::size_t> counts;
+    };
+    PixelShape toPixels(const Shape& shape) const;
+    // Charges the work a figure over these points may take: its points and
+    // the rows and pixels of its extent, grown by `reach`, in the picture.
+    // False when the budget does not cover it; nothing is drawn then.
+    bool afford(const std::vector<raster::Point>& points, std::int64_t reach, std::uint64_t perRow);
+    bool clipped(std::size_t index) const { return clip() && !(*clip())[index]; }
+    void setPen(double width, std::uint32_t colour);
+
+    raster::Surface surface_;
+    std::uint64_t budget_;
+};
+
+}  // namespace pictures::metafile

@@ -1,0 +1,366 @@
+#include "metafile_player.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace pictures::metafile {
+namespace {
+
+// Enough for any real file; a hostile one that nests deeper loses its
+// oldest states rather than growing without bound.
+constexpr std::size_t kMaxSavedStates = 1024;
+
+double safeRatio(double num, double den) {
+    const double r = den != 0 ? num / den : 1.0;
+    return std::isfinite(r) ? r : 1.0;
+}
+
+}  // namespace
+
+DcPlayer::DcPlayer(DrawTarget& target, Affine deviceToOutput, PointF pixelsPerMm, std::uint64_t pointBudget)
+    : target_(target), deviceToOutput_(deviceToOutput), pixelsPerMm_(pixelsPerMm), pointBudget_(pointBudget) {}
+
+Affine DcPlayer::page() const {
+    double sx = 1, sy = 1;
+    switch (dc_.mapMode) {
+    case MapMode::Text: break;
+    case MapMode::LoMetric: sx = 0.1; sy = -0.1; break;
+    case MapMode::HiMetric: sx = 0.01; sy = -0.01; break;
+    case MapMode::LoEnglish: sx = 0.254; sy = -0.254; break;
+    case MapMode::HiEnglish: sx = 0.0254; sy = -0.0254; break;
+    case MapMode::Twips: sx = 25.4 / 1440; sy = -25.4 / 1440; break;
+    case MapMode::Isotropic:
+    case MapMode::Anisotropic:
+        sx = safeRatio(dc_.viewportExt.x, dc_.windowExt.x);
+        sy = safeRatio(dc_.viewportExt.y, dc_.windowExt.y);
+        if (dc_.mapMode == MapMode::Isotropic) {
+            const double m = std::min(std::fabs(sx), std::fabs(sy));
+            sx = std::copysign(m, sx);
+            sy = std::copysign(m, sy);
+        }
+        break;
+    }
+    const bool metric = dc_.mapMode != MapMode::Text && dc_.mapMode != MapMode::Isotropic &&
+                        dc_.mapMode != MapMode::Anisotropic;
+    if (metric) {
+        sx *= pixelsPerMm_.x;
+        sy *= pixelsPerMm_.y;
+    }
+    return Affine{sx, 0, 0, sy, dc_.viewportOrg.x - dc_.windowOrg.x * sx, dc_.viewportOrg.y - dc_.windowOrg.y * sy};
+}
+
+Affine DcPlayer::logicalToDevice() const {
+    const Affine m = deviceToOutput_.after(page().after(dc_.world));
+    return m.isFinite() ? m : Affine{0, 0, 0, 0, 0, 0};
+}
+
+bool DcPlayer::spend(std::size_t points) {
+    points_ += points;
+    return hasBudget();
+}
+
+std::uint64_t DcPlayer::pixelAllowance() const {
+    return points_ < pointBudget_ ? (pointBudget_ - points_) * kPixelsPerPoint : 0;
+}
+
+void DcPlayer::spendPixels(std::uint64_t pixels) { points_ += (pixels + kPixelsPerPoint - 1) / kPixelsPerPoint; }
+
+void DcPlayer::save() {
+    if (saved_.size() >= kMaxSavedStates) saved_.erase(saved_.begin());
+    saved_.push_back(dc_);
+    target_.save();
+}
+
+void DcPlayer::restore(int relative) {
+    if (relative >= 0) return;
+    const std::size_t levels = std::size_t(-std::int64_t(relative));
+    if (levels > saved_.size()) return;
+    dc_ = saved_[saved_.size() - levels];
+    saved_.resize(saved_.size() - levels);
+    target_.restore(int(levels));
+    target_.setRasterOp(dc_.rasterOp);
+}
+
+void DcPlayer::setRasterOp(int op) {
+    if (op < 1 || op > 16) return;
+    dc_.rasterOp = RasterOp(op);
+    target_.setRasterOp(dc_.rasterOp);
+}
+
+void DcPlayer::selectObject(const GdiObject& object) {
+    switch (object.kind) {
+    case GdiObject::Kind::Pen: dc_.pen = object.pen; break;
+    case GdiObject::Kind::Brush: dc_.brush = object.brush; break;
+    case GdiObject::Kind::Font: dc_.font = object.font; break;
+    case GdiObject::Kind::Empty:
+    case GdiObject::Kind::Other: break;
+    }
+}
+
+// The stock objects a record may select, by their numbers in the files.
+enum class StockObject : std::uint32_t {
+    WhiteBrush = 0, LightGreyBrush, GreyBrush, DarkGreyBrush, BlackBrush, NullBrush,
+    WhitePen, BlackPen, NullPen,
+    OemFixedFont = 10, AnsiFixedFont, AnsiVariableFont, SystemFont, DeviceDefaultFont, DefaultPalette,
+    SystemFixedFont, DefaultGuiFont, DcBrush, DcPen
+};
+
+void DcPlayer::selectStock(std::uint32_t index) {
+    switch (StockObject(index)) {
+    case StockObject::WhiteBrush: dc_.brush = Brush{false, 0xFFFFFF}; break;
+    case StockObject::LightGreyBrush: dc_.brush = Brush{false, 0xC0C0C0}; break;
+    case StockObject::GreyBrush: dc_.brush = Brush{false, 0x808080}; break;
+    case StockObject::DarkGreyBrush: dc_.brush = Brush{false, 0x404040}; break;
+    case StockObject::BlackBrush: dc_.brush = Brush{false, 0x000000}; break;
+    case StockObject::NullBrush: dc_.brush = Brush{true, 0}; break;
+    case StockObject::WhitePen: dc_.pen = Pen{false, 0, 0xFFFFFF}; break;
+    case StockObject::BlackPen: dc_.pen = Pen{false, 0, 0}; break;
+    case StockObject::NullPen: dc_.pen = Pen{true, 0, 0}; break;
+    case StockObject::OemFixedFont:
+    case StockObject::AnsiFixedFont:
+    case StockObject::AnsiVariableFont:
+    case StockObject::SystemFont:
+    case StockObject::DeviceDefaultFont:
+    case StockObject::SystemFixedFont:
+    case StockObject::DefaultGuiFont: dc_.font = Font{}; break;
+    // The colours of the DC brush and pen start white and black.
+    case StockObject::DcBrush: dc_.brush = Brush{false, 0xFFFFFF}; break;
+    case StockObject::DcPen: dc_.pen = Pen{false, 0, 0}; break;
+    case StockObject::DefaultPalette: break;
+    }
+}
+
+void DcPlayer::output(Shape shape, bool fillable) {
+    if (inPath_) {
+        for (Contour& c : shape) path_.push_back(std::move(c));
+        figureOpen_ = false;
+        return;
+    }
+    if (fillable && !dc_.brush.null) target_.fill(shape, dc_.fillRule, dc_.brush);
+    if (!dc_.pen.null) target_.stroke(shape, penWidth(), dc_.pen);
+}
+
+void DcPlayer::draw(const std::vector<std::vector<PointF>>& figures, FigureKind kind) {
+    const bool closed = kind == FigureKind::Area;
+    const Affine m = logicalToDevice();
+    Shape shape;
+    for (const auto& f : figures) {
+        if (!spend(f.size())) return;
+        Contour c;
+        c.closed = closed;
+        c.points.reserve(f.size());
+        for (PointF p : f) c.points.push_back(m.map(p));
+        shape.push_back(std::move(c));
+    }
+    output(std::move(shape), closed);
+}
+
+void DcPlayer::moveTo(PointF p) {
+    dc_.position = p;
+    figureOpen_ = false;
+}
+
+void DcPlayer::lineTo(const std::vector<PointF>& points) {
+    if (points.empty() || !spend(points.size())) return;
+    const Affine m = logicalToDevice();
+    if (inPath_) {
+        if (!figureOpen_ || path_.empty()) {
+            path_.push_back(Contour{{m.map(dc_.position)}, false});
+            figureOpen_ = true;
+        }
+        for (PointF p : points) path_.back().points.push_back(m.map(p));
+    } else if (!dc_.pen.null) {
+        Contour c{{m.map(dc_.position)}, false};
+        for (PointF p : points) c.points.push_back(m.map(p));
+        target_.stroke(Shape{std::move(c)}, penWidth(), dc_.pen);
+    }
+    dc_.position = points.back();
+}
+
+void DcPlayer::bezierTo(const std::vector<PointF>& controls) {
+    std::vector<PointF> all{dc_.position};
+    all.insert(all.end(), controls.begin(), controls.end());
+    if (inPath_) {
+        std::vector<PointF> flat = flattenBezier(all, deviceScale());
+        flat.erase(flat.begin());
+        lineTo(flat);
+        return;
+    }
+    polyBezier(all);
+    if (!controls.empty()) dc_.position = controls.back();
+}
+
+void DcPlayer::polyBezier(const std::vector<PointF>& controls) {
+    if (controls.empty() || !spend(controls.size())) return;
+    if (inPath_) {
+        draw({flattenBezier(controls, deviceScale())}, FigureKind::Line);
+        return;
+    }
+    if (dc_.pen.null) return;
+    const Affine m = logicalToDevice();
+    std::vector<PointF> device;
+    device.reserve(controls.size());
+    for (PointF p : controls) device.push_back(m.map(p));
+    target_.polyBezier(device, penWidth(), dc_.pen);
+}
+
+double DcPlayer::penWidth() const { return dc_.pen.width * deviceScale(); }
+
+bool DcPlayer::deviceBox(PointF a, PointF b, DeviceBox& box) const {
+    const Affine m = logicalToDevice();
+    box = DeviceBox::fromCorners(m.map(a), m.map(b));
+    return !m.hasRotation();
+}
+
+// Figures in an upright box go to the target whole, so that the canvas
+// draws them by its own rules; in a path, or turned by the mapping, they
+// become outlines.
+void DcPlayer::boxFigure(BoxFigure kind, PointF a, PointF b, PointF corner) {
+    if (!spend(64)) return;
+    const Affine m = logicalToDevice();
+    DeviceBox box;
+    const bool upright = deviceBox(a, b, box);
+    const PointF deviceCorner{corner.x * std::hypot(m.a, m.b), corner.y * std::hypot(m.c, m.d)};
+    // Under a scaled mapping the platform draws ellipses and rounded
+    // corners of any size one pixel in at the far edges; a rectangle keeps
+    // its box.
+    const bool scaled = std::fabs(m.a) != 1 || std::fabs(m.d) != 1;
+    if (kind != BoxFigure::Rectangle && scaled && box.right - box.left >= 3.5 && box.bottom - box.top >= 3.5) {
+        box.right -= 1;
+        box.bottom -= 1;
+    }
+    if (!inPath_ && upright) {
+        if (!dc_.pen.null || !dc_.brush.null)
+            target_.boxFigure(kind, box, deviceCorner, dc_.pen, penWidth(), dc_.brush);
+        return;
+    }
+    if (kind == BoxFigure::Rectangle && !upright) {
+        draw({{a, {b.x, a.y}, b, {a.x, b.y}}}, FigureKind::Area);
+        return;
+    }
+    output(kind == BoxFigure::Rectangle ? rectangleShape(box)
+           : kind == BoxFigure::Ellipse ? ellipseShape(box)
+                                        : roundRectShape(box, deviceCorner),
+           true);
+}
+
+void DcPlayer::rectangle(PointF a, PointF b) { boxFigure(BoxFigure::Rectangle, a, b, {}); }
+void DcPlayer::ellipse(PointF a, PointF b) { boxFigure(BoxFigure::Ellipse, a, b, {}); }
+void DcPlayer::roundRect(PointF a, PointF b, PointF corner) { boxFigure(BoxFigure::RoundRect, a, b, corner); }
+
+void DcPlayer::arc(PointF a, PointF b, PointF start, PointF end, ArcKind kind) {
+    if (!spend(64)) return;
+    const Affine m = logicalToDevice();
+    DeviceBox box;
+    deviceBox(a, b, box);
+    const DeviceBox in = box.inner();
+    const PointF ds = m.map(start), de = m.map(end), c = in.centre();
+    const double rx = (in.right - in.left) / 2, ry = (in.bottom - in.top) / 2;
+    // Angles as seen on the screen; the arc runs counter-clockwise there,
+    // which a mapping that flips y turns into clockwise on the device.
+    double a0 = std::atan2(-(ds.y - c.y), ds.x - c.x), a1 = std::atan2(-(de.y - c.y), de.x - c.x);
+    const bool flipped = m.determinant() < 0;
+    if (flipped) std::swap(a0, a1);
+    while (a1 <= a0) a1 += 2 * M_PI;
+    const int n = std::max(4, int(ellipseSegments(rx, ry) * (a1 - a0) / (2 * M_PI)));
+    Contour out{{}, kind != ArcKind::Arc};
+    for (int i = 0; i <= n; ++i) {
+        const double th = a0 + (a1 - a0) * i / n;
+        out.points.push_back({c.x + rx * std::cos(th), c.y - ry * std::sin(th)});
+    }
+    if (flipped) std::reverse(out.points.begin(), out.points.end());
+    if (kind == ArcKind::Pie) out.points.push_back(c);
+    output(Shape{std::move(out)}, kind != ArcKind::Arc);
+}
+
+void DcPlayer::beginPath() {
+    path_.clear();
+    inPath_ = true;
+    figureOpen_ = false;
+}
+
+void DcPlayer::abortPath() {
+    path_.clear();
+    inPath_ = false;
+}
+
+void DcPlayer::closeFigure() {
+    if (!path_.empty()) path_.back().closed = true;
+    figureOpen_ = false;
+}
+
+void DcPlayer::fillPath(PathUse use) {
+    const bool fill = use != PathUse::Stroke, stroke = use != PathUse::Fill;
+    inPath_ = false;
+    if (fill && !dc_.brush.null) target_.fill(path_, dc_.fillRule, dc_.brush);
+    if (stroke && !dc_.pen.null) target_.stroke(path_, penWidth(), dc_.pen);
+    path_.clear();
+}
+
+void DcPlayer::selectClipPath(ClipCombine how) {
+    inPath_ = false;
+    target_.combineClip(path_, dc_.fillRule, how);
+    path_.clear();
+}
+
+void DcPlayer::clipRect(PointF a, PointF b, ClipCombine how) {
+    const Affine m = logicalToDevice();
+    Contour c{{m.map(a), m.map({b.x, a.y}), m.map(b), m.map({a.x, b.y})}, true};
+    target_.combineClip(Shape{std::move(c)}, FillRule::Winding, how);
+}
+
+void DcPlayer::clipRegion(const std::vector<std::pair<PointF, PointF>>& rects, ClipCombine how) {
+    Shape shape;
+    const Affine& m = deviceToOutput_;
+    for (const auto& [a, b] : rects)
+        shape.push_back(Contour{{m.map(a), m.map({b.x, a.y}), m.map(b), m.map({a.x, b.y})}, true});
+    if (shape.empty() && how != ClipCombine::Copy) return;
+    target_.combineClip(shape, FillRule::Winding, how);
+}
+
+void DcPlayer::text(std::u16string text, PointF logicalOrigin, const std::vector<double>& logicalAdvances) {
+    if (text.empty() || !spend(text.size() * 8)) return;
+    constexpr int kUpdateCp = 1;
+    const Affine m = logicalToDevice();
+    const double xScale = std::hypot(m.a, m.b), yScale = std::hypot(m.c, m.d);
+    TextRun run;
+    run.text = std::move(text);
+    run.origin = m.map((dc_.textAlign & kUpdateCp) ? dc_.position : logicalOrigin);
+    const double h = dc_.font.height;
+    run.emPixels = h < 0 ? -h * yScale : 0;
+    run.cellPixels = h > 0 ? h * yScale : 0;
+    if (h == 0) run.emPixels = 12 * m.scale();
+    run.logicalHeight = h;
+    run.angle = dc_.font.escapement / 10.0;
+    run.align = dc_.textAlign;
+    run.font = dc_.font;
+    run.colour = dc_.textColour;
+    double total = 0;
+    for (double adv : logicalAdvances) {
+        run.advances.push_back(adv * xScale);
+        total += adv;
+    }
+    target_.text(run);
+    if (dc_.textAlign & kUpdateCp) dc_.position.x += total;
+}
+
+void DcPlayer::image(const ArgbImage& img, PointF dest, PointF destSize, PointF src, PointF srcSize) {
+    if (srcSize.x != 0 && srcSize.y != 0 && spend(4)) {
+        const double sx = destSize.x / srcSize.x, sy = destSize.y / srcSize.y;
+        const Affine srcToLogical{sx, 0, 0, sy, dest.x - src.x * sx, dest.y - src.y * sy};
+        target_.image(img, Placement{logicalToDevice().after(srcToLogical)});
+    }
+    spendPixels(std::uint64_t(img.width) * std::uint64_t(img.height));
+}
+
+void DcPlayer::setPixel(PointF at, std::uint32_t colour) {
+    if (!spend(1)) return;
+    if (inPath_) return;
+    target_.setPixel(toDevice(at), colour);
+}
+
+void DcPlayer::floodFill(PointF at, std::uint32_t colour, FloodKind kind) {
+    if (!dc_.brush.null && spend(1)) target_.floodFill(toDevice(at), colour, kind, dc_.brush);
+}
+
+}  // namespace pictures::metafile

@@ -1,0 +1,151 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "pictures/byte_reader.h"
+#include "metafile_target.h"
+
+// The device context both record players share: the selected pen, brush and
+// font, the mapping from logical to device coordinates, the current position,
+// the path being built and the stack of saved states. The players turn
+// records into calls here; this class turns figures into device coordinates
+// and sends them to the target.
+namespace pictures::metafile {
+
+enum class MapMode { Text = 1, LoMetric, HiMetric, LoEnglish, HiEnglish, Twips, Isotropic, Anisotropic };
+
+struct DcState {
+    MapMode mapMode = MapMode::Text;
+    PointF windowOrg{0, 0}, windowExt{1, 1}, viewportOrg{0, 0}, viewportExt{1, 1};
+    Affine world;
+    Pen pen;
+    Brush brush;
+    Font font;
+    std::uint32_t textColour = 0;
+    int textAlign = 0;
+    FillRule fillRule = FillRule::Alternate;
+    RasterOp rasterOp = RasterOp::CopyPen;
+    PointF position;  // logical
+};
+
+struct GdiObject {
+    enum class Kind { Empty, Pen, Brush, Font, Other };
+    Kind kind = Kind::Empty;
+    Pen pen;
+    Brush brush;
+    Font font;
+};
+
+// The record-reading parts throw this, like ByteReader's StreamEnded, for a
+// record whose contents make no sense; the player skips that record.
+struct BadRecord {};
+
+// Open figures are outlined with the pen; areas are closed, filled with the
+// brush and outlined.
+enum class FigureKind { Line, Area };
+// What a path is used for once it is ended.
+enum class PathUse { Fill, Stroke, StrokeAndFill };
+// Record coordinates: 32-bit, or 16-bit in the short records.
+enum class PointSize { Long, Short };
+
+class DcPlayer {
+public:
+    // `deviceToOutput` maps the recording device's pixels onto the picture;
+    // `pixelsPerMm` is the recording device's resolution, for the metric
+    // mapping modes. `pointBudget` caps the points of all figures together.
+    DcPlayer(DrawTarget& target, Affine deviceToOutput, PointF pixelsPerMm, std::uint64_t pointBudget);
+
+    DcState& dc() { return dc_; }
+    const DcState& dc() const { return dc_; }
+    Affine logicalToDevice() const;
+    PointF toDevice(PointF logical) const { return logicalToDevice().map(logical); }
+    // Device pixels per logical unit, on average and vertically.
+    double deviceScale() const { return logicalToDevice().scale(); }
+    const Affine& deviceToOutput() const { return deviceToOutput_; }
+    bool hasBudget() const { return target_.hasBudget() && points_ < pointBudget_; }
+    DrawTarget& target() { return target_; }
+
+    void save();
+    void restore(int relative);
+    void setRasterOp(int op);
+    void selectObject(const GdiObject& object);
+    void selectStock(std::uint32_t index);
+
+    // Figures in logical coordinates. Inside a path bracket they are added to
+    // the path instead.
+    void draw(const std::vector<std::vector<PointF>>& figures, FigureKind kind);
+    void moveTo(PointF p);
+    // Lines and curves from the current position, which moves to the last point.
+    void lineTo(const std::vector<PointF>& points);
+    void bezierTo(const std::vector<PointF>& controls);
+    // `controls` holds a start point and then three points a segment.
+    void polyBezier(const std::vector<PointF>& controls);
+    void rectangle(PointF a, PointF b);
+    void roundRect(PointF a, PointF b, PointF corner);
+    void ellipse(PointF a, PointF b);
+    // Arc, chord and pie from the box and the two radial points.
+    enum class ArcKind { Arc, Chord, Pie };
+    void arc(PointF a, PointF b, PointF start, PointF end, ArcKind kind);
+
+    void beginPath();
+    void endPath() { inPath_ = false; }
+    void abortPath();
+    void closeFigure();
+    void fillPath(PathUse use);
+    void selectClipPath(ClipCombine how);
+    void clipRect(PointF a, PointF b, ClipCombine how);
+    // A region's rectangles in device pixels of the recording device.
+    void clipRegion(const std::vector<std::pair<PointF, PointF>>& rects, ClipCombine how);
+
+    void text(std::u16string text, PointF logicalOrigin, const std::vector<double>& logicalAdvances);
+    // Draws a bitmap decoded within pixelAllowance() and spends its pixels.
+    void image(const ArgbImage& image, PointF dest, PointF destSize, PointF src, PointF srcSize);
+    void floodFill(PointF at, std::uint32_t colour, FloodKind kind);
+    // Whatever the pen and the raster operation.
+    void setPixel(PointF at, std::uint32_t colour);
+
+    // Counts points against the budget; false when it is spent.
+    bool spend(std::size_t points);
+    // Decoding a bitmap is work too, and RLE lets a few bytes declare any
+    // size: a bitmap may have as many pixels as the budget has left, a
+    // point counting for kPixelsPerPoint pixels.
+    static constexpr std::uint64_t kPixelsPerPoint = 16;
+    std::uint64_t pixelAllowance() const;
+
+private:
+    Affine page() const;
+    void output(Shape shape, bool fillable);
+    void boxFigure(BoxFigure kind, PointF a, PointF b, PointF corner);
+    // The box of two logical corners on the device; false when the mapping
+    // turns it.
+    bool deviceBox(PointF a, PointF b, DeviceBox& box) const;
+    // The pen's width in device pixels.
+    double penWidth() const;
+    void spendPixels(std::uint64_t pixels);
+
+    DrawTarget& target_;
+    Affine deviceToOutput_;
+    PointF pixelsPerMm_;
+    DcState dc_;
+    std::vector<DcState> saved_;
+    bool inPath_ = false;
+    Shape path_;
+    bool figureOpen_ = false;
+    std::uint64_t points_ = 0;
+    std::uint64_t pointBudget_;
+};
+
+// Colours in records are 0x00BBGGRR; the target takes 0x00RRGGBB.
+inline std::uint32_t fromColorRef(std::uint32_t c) {
+    return ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF);
+}
+
+// Decodes the text of an old-form record in the font's character set.
+std::u16string decodeCharset(const std::uint8_t* bytes, std::size_t size, int charset);
+// Encodes text for an old-form record; `charset` receives the font character
+// set the bytes are in.
+std::string encodeText(const std::u16string& text, int& charset);
+
+}  // namespace pictures::metafile

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "pictures/picture.h"
+#include "pictures/result.h"
+
+namespace pictures {
+
+inline constexpr std::uint8_t kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+
+// Decodes a PNG file into straight-alpha pixels. Contents that are not a
+// valid PNG give `notValid`; data that ends early gives "Stream read error".
+Result<ArgbImage> decodePng(const std::uint8_t* data, std::size_t size, const std::string& notValid);
+
+}  // namespace pictures
