@@ -28,6 +28,7 @@
 #include <immintrin.h>
 #endif
 
+#include "processor.h"
 #include "span_painter.h"
 #include "surface.h"
 
@@ -171,19 +172,11 @@ __attribute__((target("avx2"))) Painted paintRunAvx2(std::uint32_t* row, int x, 
     }
     return paintPixels(row, x, end, brush, border, changed);
 }
-
-bool hasAvx2() {
-    static const bool has = [] {
-        __builtin_cpu_init();
-        return __builtin_cpu_supports("avx2") != 0;
-    }();
-    return has;
-}
 #endif
 
 Painted paintUntilBorder(std::uint32_t* row, int x, int end, std::uint32_t brush, std::uint32_t border) {
 #if defined(__x86_64__)
-    if (hasAvx2()) return paintRunAvx2(row, x, end, brush, border);
+    if (processorHasAvx2()) return paintRunAvx2(row, x, end, brush, border);
 #endif
     return paintRunPortable(row, x, end, brush, border);
 }
