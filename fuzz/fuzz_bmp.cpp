@@ -13,9 +13,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     auto surface = pictures::readBmp(data, size);
     if (surface && std::uint64_t(surface.value()->width()) * surface.value()->height() <= kMaxWrittenPixels) {
         std::size_t written = 0;
-        pictures::writeBmp(*surface.value(), [&](const std::uint8_t*, std::size_t n) {
+        pictures::writeBmp(*surface.value(), [&](const std::uint8_t*, std::size_t n) -> pictures::Result<void> {
             written += n;
-            return true;
+            return {};
         });
     }
     return 0;

@@ -26,9 +26,9 @@ const std::vector<std::uint8_t>& bmp24() {
         }
         std::vector<std::uint8_t> out;
         out.reserve(std::size_t(kSide) * kSide * 3 + 54);
-        pictures::writeBmp(s, [&](const std::uint8_t* bytes, std::size_t size) {
+        pictures::writeBmp(s, [&](const std::uint8_t* bytes, std::size_t size) -> pictures::Result<void> {
             out.insert(out.end(), bytes, bytes + size);
-            return true;
+            return {};
         });
         return out;
     }();

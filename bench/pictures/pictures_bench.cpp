@@ -139,10 +139,11 @@ void oursSave(benchmark::State& state, const Bytes* file) {
     Bytes out;
     auto save = [&] {
         out.clear();
-        return pictures::writeBmp(*surface.value(), [&](const std::uint8_t* bytes, std::size_t size) {
-            out.insert(out.end(), bytes, bytes + size);
-            return true;
-        });
+        return pictures::writeBmp(*surface.value(),
+                                  [&](const std::uint8_t* bytes, std::size_t size) -> pictures::Result<void> {
+                                      out.insert(out.end(), bytes, bytes + size);
+                                      return {};
+                                  });
     };
     save();
     for (auto _ : state) benchmark::DoNotOptimize(save());

@@ -135,7 +135,9 @@ protected:
     void writeBitmap(const QString& name, raster::Colour corner) {
         auto surface = std::make_unique<raster::Surface>(60, 40);
         surface->setPixel({0, 0}, corner);
-        ASSERT_FALSE(pictures::savePicture(pictures::Picture::fromBitmap(std::move(surface)), path(name).toStdString()));
+        ASSERT_EQ(pictures::savePicture(pictures::Picture::fromBitmap(std::move(surface)), path(name).toStdString())
+                      .error(),
+                  "");
     }
     // Every file of the folder with its bytes.
     QMap<QString, QByteArray> files() const {

@@ -21,7 +21,9 @@ protected:
     void writeBitmap(const QString& name, int width, int height, raster::Colour corner) {
         auto surface = std::make_unique<raster::Surface>(width, height);
         surface->setPixel({0, 0}, corner);
-        ASSERT_FALSE(pictures::savePicture(pictures::Picture::fromBitmap(std::move(surface)), path(name).toStdString()));
+        ASSERT_EQ(pictures::savePicture(pictures::Picture::fromBitmap(std::move(surface)), path(name).toStdString())
+                      .error(),
+                  "");
     }
     void writeBytes(const QString& name, const QByteArray& bytes) {
         QFile file(path(name));

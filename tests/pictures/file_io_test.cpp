@@ -93,15 +93,18 @@ const Bytes kNew = {'B', 'M', 1, 2, 3, 4, 5, 6};
 // Writes `bytes`. On its run number `failingRun` it gives up `failAfter`
 // bytes into the write, as a writer does when a later write call fails (a
 // save in place runs it twice: once to count, once to write).
-pictures::Status save(const fs::path& path, const Bytes& bytes = kNew, std::size_t failAfter = SIZE_MAX,
-                      int failingRun = 1) {
+pictures::Result<void> save(const fs::path& path, const Bytes& bytes = kNew, std::size_t failAfter = SIZE_MAX,
+                            int failingRun = 1) {
     int run = 0;
     return pictures::writeFileSafely(path.string(), [&](const pictures::ByteSink& sink) {
         if (++run != failingRun || failAfter >= bytes.size()) return sink(bytes.data(), bytes.size());
         sink(bytes.data(), failAfter);
-        return false;
+        return pictures::Result<void>::failure("writer gave up");
     });
 }
+
+// What a save told, for the problem lists.
+std::string told(const pictures::Result<void>& saved) { return saved ? "written" : saved.error(); }
 
 struct stat statOf(const fs::path& path) {
     struct stat st {};
@@ -123,13 +126,13 @@ std::string cannotCreate(const fs::path& path) { return "Cannot create file " + 
 TEST(WriteFileSafely, NewFilesAndSingleLinksAreReplacedThroughATemporary) {
     asEachUser([](const UserRun& run, Problems& p) {
         const fs::path fresh = run.folder / "new.bmp", old = run.folder / "old.bmp";
-        p.expect(!save(fresh), "new file not written");
+        p.expect(save(fresh).ok(), "new file not written");
         p.expect(fileBytes(fresh) == kNew, "new file holds other bytes");
 
         writeBytes(old, {9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9});
         ::chmod(old.c_str(), 0640);
         const struct stat before = statOf(old);
-        p.expect(!save(old), "old file not written");
+        p.expect(save(old).ok(), "old file not written");
         const struct stat after = statOf(old);
         p.expect(fileBytes(old) == kNew, "old file holds other bytes");
         p.expect(after.st_ino != before.st_ino, "old file not replaced by rename");
@@ -147,7 +150,7 @@ TEST(WriteFileSafely, HardLinkedFilesAreWrittenInPlace) {
         writeBytes(file, Bytes(100, 7));
         fs::create_hard_link(file, link);
         const struct stat before = statOf(file);
-        p.expect(!save(link), "linked file not written");
+        p.expect(save(link).ok(), "linked file not written");
         p.expect(statOf(file).st_ino == before.st_ino && statOf(file).st_nlink == 2, "links split");
         p.expect(fileBytes(file) == kNew, "the other name holds other bytes");
         p.expect(entries(run.folder) == std::vector<std::string>{"a.bmp", "b.bmp"}, "stray files left");
@@ -163,10 +166,10 @@ TEST(WriteFileSafely, AFileTheUserMayNotWriteIsKept) {
         ::chmod(readOnly.c_str(), 0444);
         const auto status = save(readOnly);
         if (run.superuser) {
-            p.expect(!status && fileBytes(readOnly) == kNew, "superuser's write refused");
+            p.expect(status.ok() && fileBytes(readOnly) == kNew, "superuser's write refused");
             return;
         }
-        p.expect(status == cannotCreate(readOnly), "read-only file: " + status.value_or("written"));
+        p.expect(status.error() == cannotCreate(readOnly), "read-only file: " + told(status));
         p.expect(fileBytes(readOnly) == Bytes{4, 5, 6}, "read-only file changed");
         p.expect((statOf(readOnly).st_mode & 07777) == 0444, "read-only file's bits changed");
         p.expect(entries(run.folder) == std::vector<std::string>{"read_only.bmp"}, "stray files left");
@@ -188,17 +191,17 @@ TEST(WriteFileSafely, PermissionsDecideBetweenInPlaceAndRefusal) {
 
         const auto toWritable = save(writable), toReadOnly = save(readOnly), toFresh = save(fresh);
         ::chmod(run.folder.c_str(), 0755);
-        p.expect(!toWritable && fileBytes(writable) == kNew, "writable file in a closed folder not written");
+        p.expect(toWritable.ok() && fileBytes(writable) == kNew, "writable file in a closed folder not written");
         if (run.superuser) {
-            p.expect(!toReadOnly && fileBytes(readOnly) == kNew, "superuser's write refused");
-            p.expect(!toFresh, "superuser's new file refused");
+            p.expect(toReadOnly.ok() && fileBytes(readOnly) == kNew, "superuser's write refused");
+            p.expect(toFresh.ok(), "superuser's new file refused");
             return;
         }
         p.expect(statOf(writable).st_ino == writableInode, "writable file not written in place");
-        p.expect(toReadOnly == cannotCreate(readOnly), "read-only file: " + toReadOnly.value_or("written"));
+        p.expect(toReadOnly.error() == cannotCreate(readOnly), "read-only file: " + told(toReadOnly));
         p.expect(fileBytes(readOnly) == Bytes{4, 5, 6}, "read-only file changed");
         p.expect((statOf(readOnly).st_mode & 07777) == 0444, "read-only file's bits changed");
-        p.expect(toFresh == cannotCreate(fresh), "new name in a closed folder: " + toFresh.value_or("written"));
+        p.expect(toFresh.error() == cannotCreate(fresh), "new name in a closed folder: " + told(toFresh));
         p.expect(entries(run.folder) == std::vector<std::string>{"read_only.bmp", "writable.bmp"}, "stray files");
     });
 }
@@ -218,7 +221,7 @@ TEST(WriteFileSafely, AFailureHalfWayKeepsTheOldFile) {
         const auto expected = entries(run.folder);
 
         for (const auto& [target, writingRun] : {std::pair{single, 1}, std::pair{linked, 2}}) {
-            p.expect(save(target, large, 2000, writingRun) == cannotCreate(target),
+            p.expect(save(target, large, 2000, writingRun).error() == cannotCreate(target),
                      target.string() + ": writer's failure not told");
             p.expect(fileBytes(target) == old, target.string() + ": changed by a writer's failure");
         }
@@ -232,8 +235,8 @@ TEST(WriteFileSafely, AFailureHalfWayKeepsTheOldFile) {
         const auto toSingle = save(single, large), toLinked = save(linked, large);
         ::setrlimit(RLIMIT_FSIZE, &saved);
         std::signal(SIGXFSZ, previousHandler);
-        p.expect(toSingle == cannotCreate(single), "size limit on the rename path not told");
-        p.expect(toLinked == cannotCreate(linked), "size limit in place not told");
+        p.expect(toSingle.error() == cannotCreate(single), "size limit on the rename path not told");
+        p.expect(toLinked.error() == cannotCreate(linked), "size limit in place not told");
         p.expect(fileBytes(single) == old && fileBytes(linked) == old, "changed by a failed write");
         p.expect(statOf(linked).st_nlink == 2, "links split by a failed write");
         p.expect(entries(run.folder) == expected, "stray files left");
@@ -248,7 +251,7 @@ TEST(WriteFileSafely, TargetsThatAreNotFilesAreRefused) {
     fs::create_directories(sub);
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0666), 0);
     for (const fs::path& target : {sub, pipe, fs::path("/dev/null")})
-        EXPECT_EQ(save(target), cannotCreate(target));
+        EXPECT_EQ(save(target).error(), cannotCreate(target));
 }
 
 }  // namespace

@@ -80,13 +80,13 @@ std::vector<std::string> folderEntries(const fs::path& folder) {
 
 TEST(SavePicture, EmptyPictureWritesNothing) {
     TestFolder folder;
-    EXPECT_EQ(pictures::savePicture(pictures::Picture(), folder / "empty.bmp"), std::nullopt);
+    EXPECT_EQ(pictures::savePicture(pictures::Picture(), folder / "empty.bmp").error(), "");
     EXPECT_FALSE(fs::exists(folder / "empty.bmp"));
 }
 
 TEST(SavePicture, WritesTheKindOfThePictureWhateverTheExtension) {
     TestFolder folder;
-    ASSERT_EQ(pictures::savePicture(smallBitmap(), folder / "really_a_bitmap.ico"), std::nullopt);
+    ASSERT_EQ(pictures::savePicture(smallBitmap(), folder / "really_a_bitmap.ico").error(), "");
     const auto bytes = fileBytes(folder / "really_a_bitmap.ico");
     ASSERT_GE(bytes.size(), 2u);
     EXPECT_EQ(bytes[0], 'B');
@@ -110,7 +110,7 @@ TEST(SavePicture, MetafileFormFollowsTheExtensionOrTheFormRead) {
     for (const Case& c : cases) {
         auto picture = pictures::loadPicture(kPictures + c.source);
         ASSERT_TRUE(picture.ok()) << c.source << ": " << picture.error();
-        ASSERT_EQ(pictures::savePicture(picture.value(), folder / c.target), std::nullopt) << c.target;
+        ASSERT_EQ(pictures::savePicture(picture.value(), folder / c.target).error(), "") << c.target;
         const auto bytes = fileBytes(folder / c.target);
         ASSERT_GE(bytes.size(), 4u);
         const std::uint32_t magic = bytes[0] | bytes[1] << 8 | bytes[2] << 16 | std::uint32_t(bytes[3]) << 24;
@@ -121,7 +121,7 @@ TEST(SavePicture, MetafileFormFollowsTheExtensionOrTheFormRead) {
 TEST(SavePicture, MissingFolderCannotBeCreated) {
     TestFolder folder;
     const std::string path = folder / "no_such_folder/picture.bmp";
-    EXPECT_EQ(pictures::savePicture(smallBitmap(), path), "Cannot create file " + path);
+    EXPECT_EQ(pictures::savePicture(smallBitmap(), path).error(), "Cannot create file " + path);
 }
 
 // A file size limit makes the write fail part way, as a full disk would.
@@ -139,7 +139,7 @@ TEST(SavePicture, FailedWriteLeavesTheOldFileAndNoTemporary) {
     const auto status = pictures::savePicture(smallBitmap(), path);
     ::setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, previousHandler);
-    EXPECT_EQ(status, "Cannot create file " + path);
+    EXPECT_EQ(status.error(), "Cannot create file " + path);
     EXPECT_EQ(fileBytes(path), (std::vector<std::uint8_t>{1, 2, 3}));
     EXPECT_EQ(folderEntries(folder.path()), before);
 }
@@ -150,7 +150,7 @@ TEST(SavePicture, KeepsPermissionBitsAndFollowsLinks) {
     writeBytes(target, {1, 2, 3});
     ASSERT_EQ(::chmod(target.c_str(), 0640), 0);
     fs::create_symlink("target.bmp", link);
-    ASSERT_EQ(pictures::savePicture(smallBitmap(), link), std::nullopt);
+    ASSERT_EQ(pictures::savePicture(smallBitmap(), link).error(), "");
     EXPECT_TRUE(fs::is_symlink(link));
     struct stat st {};
     ASSERT_EQ(::stat(target.c_str(), &st), 0);

@@ -17,10 +17,12 @@ TEST_P(BitmapRoundTrip, KeepsEveryPixel) {
     auto first = pictures::readBmp(original.data(), original.size());
     ASSERT_TRUE(first.ok()) << first.error();
     std::vector<std::uint8_t> written;
-    ASSERT_TRUE(pictures::writeBmp(*first.value(), [&](const std::uint8_t* bytes, std::size_t size) {
-        written.insert(written.end(), bytes, bytes + size);
-        return true;
-    }));
+    ASSERT_TRUE(pictures::writeBmp(*first.value(),
+                                   [&](const std::uint8_t* bytes, std::size_t size) -> pictures::Result<void> {
+                                       written.insert(written.end(), bytes, bytes + size);
+                                       return {};
+                                   })
+                    .ok());
     EXPECT_EQ(written[28], 24) << "written at 24 bits a pixel";
     auto second = pictures::readBmp(written.data(), written.size());
     ASSERT_TRUE(second.ok()) << second.error();
@@ -50,7 +52,7 @@ TEST(IconRoundTrip, WritesTheFileBackByteForByte) {
                              "imagemagick_8bpp_48x48.ico"}) {
         auto picture = pictures::loadPicture(kPictures + "ico/" + name);
         ASSERT_TRUE(picture.ok()) << name << ": " << picture.error();
-        ASSERT_EQ(pictures::savePicture(picture.value(), folder / name), std::nullopt);
+        ASSERT_EQ(pictures::savePicture(picture.value(), folder / name).error(), "");
         EXPECT_EQ(picturetest::fileBytes(folder / name), picturetest::fileBytes(kPictures + "ico/" + name)) << name;
     }
 }
@@ -59,7 +61,7 @@ TEST(BitmapFile, SavedFileLoadsWithTheSamePixels) {
     picturetest::TestFolder folder;
     auto picture = pictures::loadPicture(kPictures + "bmpsuite/g/pal8.bmp");
     ASSERT_TRUE(picture.ok());
-    ASSERT_EQ(pictures::savePicture(picture.value(), folder / "copy.bmp"), std::nullopt);
+    ASSERT_EQ(pictures::savePicture(picture.value(), folder / "copy.bmp").error(), "");
     auto again = pictures::loadPicture(folder / "copy.bmp");
     ASSERT_TRUE(again.ok()) << again.error();
     const auto a = pictures::renderPicture(picture.value()), b = pictures::renderPicture(again.value());

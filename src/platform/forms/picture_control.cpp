@@ -64,8 +64,8 @@ void PictureControl::loadFromFile(const std::string& fileName) {
 }
 
 void PictureControl::saveToFile(const std::string& fileName) const {
-    if (auto error = pictures::savePicture(picture_, fileName))
-        throw ComponentError(*error);
+    if (auto saved = pictures::savePicture(picture_, fileName); !saved)
+        throw ComponentError(saved.error());
 }
 
 raster::Surface& PictureControl::drawingSurface() {

@@ -111,9 +111,20 @@ Result<FileBytes> readWholeFile(const std::string& fileName) {
 
 namespace {
 
-using Producer = std::function<bool(const ByteSink&)>;
+using Producer = std::function<Result<void>(const ByteSink&)>;
 
 enum class Outcome { Written, Failed, NoTemporary };
+
+// Whether a save in place makes the file or overwrites the one there.
+enum class Target { New, Existing };
+
+// A sink's failure carries the message the save gives the user.
+ByteSink sinkTo(const std::function<bool(const std::uint8_t*, std::size_t)>& write, const std::string& fileName) {
+    return [write, &fileName](const std::uint8_t* bytes, std::size_t size) -> Result<void> {
+        if (write(bytes, size)) return {};
+        return Result<void>::failure(cannotCreate(fileName));
+    };
+}
 
 void syncFolder(const std::string& folder) {
     Descriptor folderFd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
@@ -124,7 +135,8 @@ void syncFolder(const std::string& folder) {
 // is the target's state when there is one: the new file takes its owner and
 // permission bits, and when the owner cannot be given the temporary is
 // dropped and NoTemporary returned, as when the folder takes no new file.
-Outcome replaceThroughTemporary(const std::string& target, const struct stat* existing, const Producer& produce) {
+Outcome replaceThroughTemporary(const std::string& target, const std::string& fileName, const struct stat* existing,
+                                const Producer& produce) {
     const std::string folder = folderOf(target);
     std::string temporary;
     Descriptor fd(createTemporary(folder, temporary));
@@ -139,8 +151,9 @@ Outcome replaceThroughTemporary(const std::string& target, const struct stat* ex
             return Outcome::NoTemporary;
         }
     }
-    const ByteSink sink = [&](const std::uint8_t* bytes, std::size_t size) { return writeAll(fd.get(), bytes, size); };
-    bool ok = produce(sink) && ::fsync(fd.get()) == 0;
+    const ByteSink sink = sinkTo(
+        [&](const std::uint8_t* bytes, std::size_t size) { return writeAll(fd.get(), bytes, size); }, fileName);
+    bool ok = produce(sink).ok() && ::fsync(fd.get()) == 0;
     ok = fd.close() && ok;
     ok = ok && ::rename(temporary.c_str(), target.c_str()) == 0;
     if (!ok) {
@@ -174,18 +187,21 @@ FileBytes oldContents(const std::string& target) {
 // room for it reserved, so that a full disk or a file size limit fails
 // before any old byte is lost; a write that fails all the same puts the old
 // bytes back.
-bool writeInPlace(const std::string& target, bool create, const Producer& produce) {
+Result<void> writeInPlace(const std::string& target, const std::string& fileName, Target kind,
+                          const Producer& produce) {
+    const auto failed = [&] { return Result<void>::failure(cannotCreate(fileName)); };
+    const bool create = kind == Target::New;
     std::size_t length = 0;
-    const ByteSink count = [&](const std::uint8_t*, std::size_t size) {
+    const ByteSink count = [&](const std::uint8_t*, std::size_t size) -> Result<void> {
         length += size;
-        return true;
+        return {};
     };
-    if (!produce(count)) return false;
+    if (!produce(count)) return failed();
 
     Descriptor fd(::open(target.c_str(), O_WRONLY | O_CLOEXEC | (create ? O_CREAT | O_EXCL : 0), 0666));
-    if (fd.get() < 0) return false;
+    if (fd.get() < 0) return failed();
     struct stat before;
-    if (::fstat(fd.get(), &before) != 0 || !S_ISREG(before.st_mode)) return false;
+    if (::fstat(fd.get(), &before) != 0 || !S_ISREG(before.st_mode)) return failed();
     const FileBytes old = create ? FileBytes{} : oldContents(target);
     const off_t oldLength = before.st_size;
     auto giveUp = [&] {
@@ -196,53 +212,57 @@ bool writeInPlace(const std::string& target, bool create, const Producer& produc
             ::ftruncate(fd.get(), oldLength);
             ::fsync(fd.get());
         }
-        return false;
+        return failed();
     };
     if (length > 0 && ::fallocate(fd.get(), 0, 0, static_cast<off_t>(length)) != 0 && errno != EOPNOTSUPP &&
         errno != ENOSYS) {
         // Nothing is overwritten yet; only the reserved length may need undoing.
         if (create) ::unlink(target.c_str());
         else ::ftruncate(fd.get(), oldLength);
-        return false;
+        return failed();
     }
     off_t offset = 0;
-    const ByteSink sink = [&](const std::uint8_t* bytes, std::size_t size) {
-        if (!writeAllAt(fd.get(), bytes, size, offset)) return false;
-        offset += static_cast<off_t>(size);
-        return true;
-    };
+    const ByteSink sink = sinkTo(
+        [&](const std::uint8_t* bytes, std::size_t size) {
+            if (!writeAllAt(fd.get(), bytes, size, offset)) return false;
+            offset += static_cast<off_t>(size);
+            return true;
+        },
+        fileName);
     if (!produce(sink) || static_cast<std::size_t>(offset) != length || ::ftruncate(fd.get(), offset) != 0 ||
         ::fsync(fd.get()) != 0)
         return giveUp();
-    return fd.close();
+    if (!fd.close()) return failed();
+    return {};
 }
 
 }  // namespace
 
-Status writeFileSafely(const std::string& fileName, const Producer& produce) {
+Result<void> writeFileSafely(const std::string& fileName, const Producer& produce) {
+    const auto failed = [&] { return Result<void>::failure(cannotCreate(fileName)); };
     const std::string target = followLinks(fileName);
     struct stat existing;
     if (::stat(target.c_str(), &existing) != 0) {
-        if (errno != ENOENT) return cannotCreate(fileName);
-        switch (replaceThroughTemporary(target, nullptr, produce)) {
-        case Outcome::Written: return std::nullopt;
-        case Outcome::Failed: return cannotCreate(fileName);
+        if (errno != ENOENT) return failed();
+        switch (replaceThroughTemporary(target, fileName, nullptr, produce)) {
+        case Outcome::Written: return {};
+        case Outcome::Failed: return failed();
         case Outcome::NoTemporary: break;
         }
-        return writeInPlace(target, /*create*/ true, produce) ? Status{} : cannotCreate(fileName);
+        return writeInPlace(target, fileName, Target::New, produce);
     }
     // Devices and pipes are not picture files, and a pipe without a reader
     // would hang the save.
     if (!S_ISREG(existing.st_mode) || ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0)
-        return cannotCreate(fileName);
+        return failed();
     if (existing.st_nlink == 1) {
-        switch (replaceThroughTemporary(target, &existing, produce)) {
-        case Outcome::Written: return std::nullopt;
-        case Outcome::Failed: return cannotCreate(fileName);
+        switch (replaceThroughTemporary(target, fileName, &existing, produce)) {
+        case Outcome::Written: return {};
+        case Outcome::Failed: return failed();
         case Outcome::NoTemporary: break;
         }
     }
-    return writeInPlace(target, /*create*/ false, produce) ? Status{} : cannotCreate(fileName);
+    return writeInPlace(target, fileName, Target::Existing, produce);
 }
 
 }  // namespace pictures

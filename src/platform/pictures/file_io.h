@@ -34,8 +34,10 @@ Result<FileBytes> readWholeFile(const std::string& fileName);
 //   its links and owner stay. The bytes are counted and their room reserved
 //   before the first old byte is overwritten, and a write that still fails
 //   puts the old bytes back.
-// `produce` passes the bytes to the sink and returns false when it gave up;
-// it may be run twice. Error: "Cannot create file %s".
-Status writeFileSafely(const std::string& fileName, const std::function<bool(const ByteSink&)>& produce);
+// `produce` passes the bytes to the sink and fails when it gave up (or the
+// sink failed); it may be run twice. Error: "Cannot create file %s", whatever
+// `produce` failed with.
+Result<void> writeFileSafely(const std::string& fileName,
+                             const std::function<Result<void>(const ByteSink&)>& produce);
 
 }  // namespace pictures

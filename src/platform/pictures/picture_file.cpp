@@ -59,9 +59,9 @@ Result<Picture> loadPicture(const std::string& fileName) {
     return readAs(kind, file.value());
 }
 
-Status savePicture(const Picture& picture, const std::string& fileName) {
+Result<void> savePicture(const Picture& picture, const std::string& fileName) {
     switch (picture.kind()) {
-    case Picture::Kind::Empty: return std::nullopt;
+    case Picture::Kind::Empty: return {};
     case Picture::Kind::Bitmap:
         return writeFileSafely(fileName, [&](const ByteSink& sink) { return writeBmp(*picture.bitmap(), sink); });
     case Picture::Kind::Icon: {
@@ -75,7 +75,7 @@ Status savePicture(const Picture& picture, const std::string& fileName) {
         return writeFileSafely(fileName, [&](const ByteSink& sink) { return sink(bytes.data(), bytes.size()); });
     }
     }
-    return std::nullopt;
+    return {};
 }
 
 ArgbImage renderPicture(const Picture& picture) {

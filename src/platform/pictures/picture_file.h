@@ -19,7 +19,7 @@ Result<Picture> loadPicture(const std::string& fileName);
 // when it was read in that form. An empty picture writes nothing and
 // succeeds. Error: "Cannot create file %s". A failed save leaves any existing
 // file as it was.
-Status savePicture(const Picture& picture, const std::string& fileName);
+Result<void> savePicture(const Picture& picture, const std::string& fileName);
 
 // What the picture control shows for a non-empty picture: the bitmap's
 // pixels, the icon's shown image, or the metafile played at its own size.

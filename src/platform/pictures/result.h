@@ -28,7 +28,8 @@ private:
 };
 
 // Nothing, or the message of why it could not be done: the outcome of a
-// reading step that gives nothing back. `return {};` is success.
+// step that gives nothing back, such as writing a file. `return {};` is
+// success.
 template <>
 class Result<void> {
 public:
@@ -41,14 +42,14 @@ public:
 
     bool ok() const { return !error_.has_value(); }
     explicit operator bool() const { return ok(); }
-    const std::string& error() const { return *error_; }
+    // Empty on success, as for a Result that holds a value.
+    const std::string& error() const {
+        static const std::string none;
+        return error_ ? *error_ : none;
+    }
 
 private:
     std::optional<std::string> error_;
 };
-
-// The outcome of writing a file: empty on success, else the message.
-// TODO: becomes Result<void> once the save paths settle.
-using Status = std::optional<std::string>;
 
 }  // namespace pictures

@@ -33,10 +33,12 @@ private:
 // Errors: "Bitmap image is not valid", "Stream read error".
 Result<std::unique_ptr<raster::Surface>> readBmp(const std::uint8_t* data, std::size_t size);
 
-// Receives the bytes of a file being written, in order; false stops writing.
-using ByteSink = std::function<bool(const std::uint8_t* bytes, std::size_t size)>;
+// Receives the bytes of a file being written, in order; a failure stops
+// writing.
+using ByteSink = std::function<Result<void>(const std::uint8_t* bytes, std::size_t size)>;
 
-// Writes the surface as a 24-bit bottom-up BMP file; false when `sink` failed.
-bool writeBmp(const raster::Surface& surface, const ByteSink& sink);
+// Writes the surface as a 24-bit bottom-up BMP file. Error: the first
+// failure of `sink`.
+Result<void> writeBmp(const raster::Surface& surface, const ByteSink& sink);
 
 }  // namespace pictures

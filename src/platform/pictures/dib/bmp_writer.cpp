@@ -63,11 +63,11 @@ std::vector<std::uint8_t> headers(const raster::Surface& s, std::size_t rowBytes
 
 }  // namespace
 
-bool writeBmp(const raster::Surface& surface, const ByteSink& sink) {
+Result<void> writeBmp(const raster::Surface& surface, const ByteSink& sink) {
     const std::size_t rowBytes = (static_cast<std::size_t>(surface.width()) * 3 + 3) & ~std::size_t(3);
     const std::vector<std::uint8_t> head = headers(surface, rowBytes);
-    if (!sink(head.data(), head.size())) return false;
-    if (rowBytes == 0) return true;
+    if (auto written = sink(head.data(), head.size()); !written) return written;
+    if (rowBytes == 0) return {};
     const std::size_t rowsPerChunk = std::max<std::size_t>(1, kChunkBytes / rowBytes);
     std::vector<std::uint8_t> chunk(rowsPerChunk * rowBytes, 0);
     for (int y = surface.height() - 1; y >= 0;) {
@@ -75,9 +75,9 @@ bool writeBmp(const raster::Surface& surface, const ByteSink& sink) {
         for (; rows < rowsPerChunk && y >= 0; ++rows, --y) {
             packRow(surface.row(y), chunk.data() + rows * rowBytes, surface.width());
         }
-        if (!sink(chunk.data(), rows * rowBytes)) return false;
+        if (auto written = sink(chunk.data(), rows * rowBytes); !written) return written;
     }
-    return true;
+    return {};
 }
 
 }  // namespace pictures
