@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QLibraryInfo>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTranslator>
 
 #include "x_session.h"
@@ -32,6 +33,19 @@ QString qtTitle(const char* english) {
 // Strokes clear of the test button and of the overlay the first press shows.
 const Drag kFirst{{120, 30}, {400, 30}};
 const Drag kSecond{{120, 380}, {400, 380}};
+
+// Types a file name into the dialog and confirms it. The name field's
+// completion list may still be open and take the first Return (on a slow
+// machine it appears late); then a second one confirms the dialog.
+bool enterFileName(XSession& session, const QString& dialog, const QString& file) {
+    // The dialog is mapped before its name field has the focus.
+    QThread::msleep(300);
+    if (!session.type(file) || !session.keys({"Return"}))
+        return false;
+    if (session.waitForNoWindow(dialog, 5000))
+        return true;
+    return session.keys({"Return"}) && session.waitForNoWindow(dialog);
+}
 
 #define OK(step) ASSERT_TRUE(step) << session.error().toStdString()
 
@@ -72,8 +86,7 @@ TEST(DocumentOnX, SaveCloseAndOpenAgain) {
         OK(session.drag(1, kFirst));
         OK(chooseFromFileMenu(session, kSave));
         OK(session.waitForWindow(qtTitle("Save As")));
-        OK(session.type(file));
-        OK(session.keys({"Return"}));
+        OK(enterFileName(session, qtTitle("Save As"), file));
         OK(session.waitForTitle(file));
         QImage saved(file);
         ASSERT_FALSE(saved.isNull());
@@ -101,8 +114,7 @@ TEST(DocumentOnX, SaveCloseAndOpenAgain) {
     OK(session.start(QStringLiteral(HUABU_PROGRAM), folder.path()));
     OK(chooseFromFileMenu(session, kOpen));
     OK(session.waitForWindow(qtTitle("Open")));
-    OK(session.type(file));
-    OK(session.keys({"Return"}));
+    OK(enterFileName(session, qtTitle("Open"), file));
     OK(session.waitForTitle(file));
     OK(session.movePointerAway());
     QImage shot;

@@ -338,8 +338,8 @@ bool XSession::waitForWindow(const QString& name) {
     }
 }
 
-bool XSession::waitForNoWindow(const QString& name) {
-    const QDeadlineTimer deadline(kTimeoutMs);
+bool XSession::waitForNoWindow(const QString& name, int timeoutMs) {
+    const QDeadlineTimer deadline(timeoutMs);
     for (bool shown = true;; QThread::msleep(kPollMs)) {
         if (windowShown(name, shown) && !shown)
             return true;

@@ -72,7 +72,7 @@ public:
     // Waits until a window of the program named exactly `name` is shown, or
     // until none is.
     bool waitForWindow(const QString& name);
-    bool waitForNoWindow(const QString& name);
+    bool waitForNoWindow(const QString& name, int timeoutMs = 30000);
     // Waits until the main window's title is `title`.
     bool waitForTitle(const QString& title);
     // Waits for the program to end; its exit code, or -1 after a crash.

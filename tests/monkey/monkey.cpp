@@ -87,14 +87,18 @@ public:
         ++ticks;
         QTimer::singleShot(0, [this] { step(); });
         if (answerModal()) return;
-        // A modal loop that has just been answered is still unwinding.
-        if (QThread::currentThread()->loopLevel() > 1) return;
+        // Qt's test input processes events itself, so a tick may arrive in
+        // the middle of another; and a modal loop that has just been
+        // answered is still unwinding. Either way, only the outer tick acts.
+        if (busy_ || QThread::currentThread()->loopLevel() > 1) return;
+        busy_ = true;
         if (walked_ >= options_.events) {
             finish();
-            return;
+        } else {
+            ++walked_;
+            act();
         }
-        ++walked_;
-        act();
+        busy_ = false;
     }
 
 private:
@@ -243,6 +247,7 @@ private:
     std::mt19937 random_;
     Qt::MouseButtons held_;
     long walked_ = 0;
+    bool busy_ = false;
     bool ending_ = false;
 };
 
