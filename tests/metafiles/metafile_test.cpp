@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -118,6 +119,84 @@ TEST(MetafileRead, ShownSizeComesFromFrameOrPlaceableBox) {
     EXPECT_EQ(fromWmf.value().form, pictures::Metafile::Form::Placeable);
     EXPECT_EQ(fromWmf.value().width, 80);  // 40 units at 48 an inch
     EXPECT_EQ(fromWmf.value().height, 40);
+}
+
+// emf(body) with its frame set to show `width` x `height` pixels.
+Bytes emfShowing(const Bytes& body, int width, int height) {
+    Bytes b = emf(body);
+    set32(b, 32, std::uint32_t(std::lround(width * 2540.0 / 96)));
+    set32(b, 36, std::uint32_t(std::lround(height * 2540.0 / 96)));
+    return b;
+}
+
+// Metafiles may show as many pixels as a bitmap may hold, and no more.
+TEST(MetafileRead, ShownSizeIsBoundedAsBitmapsAre) {
+    const struct {
+        int width, height;
+        bool ok;
+    } cases[] = {
+        {20000, 10000, true},  // past the side and area metafiles once had
+        {65536, 4096, true},   // 2^28 pixels exactly
+        {65536, 4097, false},
+        {300000, 1, true},     // no limit on a side of its own
+    };
+    for (const auto& c : cases) {
+        const Bytes bytes = emfShowing({}, c.width, c.height);
+        auto m = pictures::readMetafile(bytes.data(), bytes.size());
+        ASSERT_EQ(m.ok(), c.ok) << c.width << " x " << c.height;
+        if (c.ok) {
+            EXPECT_EQ(m.value().width, c.width);
+            EXPECT_EQ(m.value().height, c.height);
+        } else {
+            EXPECT_EQ(m.error(), "Metafile is not valid");
+        }
+    }
+}
+
+TEST(MetafilePlay, PictureLargerThanTwoToTheTwentyFourIsDrawn) {
+    Bytes body;
+    record(body, 39, {1, 0, 0x0000FF, 0});        // CREATEBRUSHINDIRECT red
+    record(body, 37, {1});                         // SELECTOBJECT
+    record(body, 37, {std::int32_t(0x80000008)});  // null pen
+    record(body, 43, {100, 100, 4900, 3900});      // RECTANGLE
+    const Bytes bytes = emfShowing(body, 5000, 4000);
+    auto m = pictures::readMetafile(bytes.data(), bytes.size());
+    ASSERT_TRUE(m.ok()) << m.error();
+    const pictures::ArgbImage img = pictures::playMetafile(m.value());
+    ASSERT_EQ(img.width, 5000);
+    ASSERT_EQ(img.height, 4000);
+    EXPECT_EQ(pixelAt(img, 2500, 2000), 0xFFFF0000u);
+    EXPECT_EQ(pixelAt(img, 4800, 3800), 0xFFFF0000u);
+    EXPECT_EQ(pixelAt(img, 50, 50), 0u);
+    EXPECT_EQ(pixelAt(img, 4950, 3950), 0u);
+}
+
+// A file of under 10 kB declaring 2^25 pixels and asking for a hundred
+// fills of all of them: the work budget ends playback after a few, so the
+// picture shows an early fill's colour, not the last one's.
+TEST(MetafilePlay, SmallFileAskingForHugeWorkStopsAtItsBudget) {
+    constexpr int kFills = 100;
+    Bytes body;
+    record(body, 37, {std::int32_t(0x80000008)});  // null pen
+    for (int i = 1; i <= kFills; ++i) {
+        record(body, 39, {1, 0, i, 0});                 // brush of red i
+        record(body, 37, {1});
+        record(body, 43, {0, 0, 8193, 4097});           // the whole picture
+        record(body, 37, {std::int32_t(0x80000000)});  // white stock brush
+        record(body, 40, {1});                          // DELETEOBJECT
+    }
+    const Bytes bytes = emfShowing(body, 8192, 4096);
+    ASSERT_LT(bytes.size(), 10000u);
+    auto m = pictures::readMetafile(bytes.data(), bytes.size());
+    ASSERT_TRUE(m.ok()) << m.error();
+    const pictures::ArgbImage img = pictures::playMetafile(m.value());
+    ASSERT_EQ(img.width, 8192);
+    ASSERT_EQ(img.height, 4096);
+    const std::uint32_t centre = pixelAt(img, 4096, 2048);
+    EXPECT_EQ(centre & 0xFF00FFFFu, 0xFF000000u) << std::hex << centre;
+    const int red = int(centre >> 16 & 0xFF);
+    EXPECT_GE(red, 1) << "no fill was drawn";
+    EXPECT_LT(red, kFills) << "every fill was drawn";
 }
 
 // A red brush, null pen, rectangle (10,5)-(19,14) inclusive, which a null

@@ -27,7 +27,7 @@ struct DibOptions {
     // A bitmap of more pixels is refused ("Bitmap image is not valid")
     // before its pixels are allocated; metafile players bound the work
     // their bitmaps take with it.
-    std::uint64_t maxPixels = std::uint64_t(1) << 28;
+    std::uint64_t maxPixels = maxPicturePixels();
 };
 
 Result<ArgbImage> decodeDib(const std::uint8_t* info, std::size_t infoSize,

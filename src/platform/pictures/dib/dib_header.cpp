@@ -11,7 +11,7 @@
 // Rejected ("Bitmap image is not valid"): other header sizes and bit counts;
 // JPEG, PNG, Huffman and RLE24 compression; RLE at the wrong depth or stored
 // top-down; bit fields below 16 bits a pixel; masks that are not one run of
-// bits; width below 1, height 0, and more than kMaxPixels pixels.
+// bits; width below 1, height 0, and more than maxPicturePixels() pixels.
 #include <algorithm>
 #include <bitset>
 
@@ -150,7 +150,7 @@ Result<Layout> parse(const std::uint8_t* info, std::size_t infoSize, bool iconIm
     if (!isBitCount(l.bitCount) || h.width < 1 || height < 1 || !setCompression(h, l)) {
         return Result<Layout>::failure(kBitmapNotValid);
     }
-    if (static_cast<std::uint64_t>(h.width) * static_cast<std::uint64_t>(height) > kMaxPixels) {
+    if (static_cast<std::uint64_t>(h.width) * static_cast<std::uint64_t>(height) > maxPicturePixels()) {
         return Result<Layout>::failure(kBitmapNotValid);
     }
     l.width = static_cast<int>(h.width);

@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "pictures/byte_reader.h"
+#include "pictures/picture_limit.h"
 #include "pictures/result.h"
 
 namespace pictures {
@@ -32,9 +33,8 @@ struct Channel {
     int bits = 0;
 };
 
-// The largest picture any reader makes: 2^28 pixels (1 GiB of pixels). RLE
-// data can describe any size in a few bytes, so the file cannot bound it.
-inline constexpr std::uint64_t kMaxPixels = std::uint64_t(1) << 28;
+// RLE data can describe any size in a few bytes, so the file cannot bound
+// the picture: maxPicturePixels() does.
 
 struct Layout {
     int width = 0;

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "pictures/picture_limit.h"
 #include "pictures/result.h"
 
 // The fixed headers of the two metafile forms, as the reader checks them and
@@ -19,10 +20,9 @@ inline constexpr std::uint32_t kEmfSignature = 0x464D4520u;  // " EMF"
 inline constexpr std::uint32_t kEmfHeaderType = 1;
 inline constexpr std::uint32_t kEmfEofType = 14;
 
-// Shown sizes beyond these are refused rather than rendered: a picture that
-// large could not be held, and a hostile header must not make us try.
-inline constexpr int kMaxShownSide = 16384;
-inline constexpr std::int64_t kMaxShownArea = std::int64_t(1) << 24;
+// Shown sizes of more than maxPicturePixels() pixels are refused rather
+// than rendered, as bitmaps of that size are; what playback then does within
+// that size is bounded by its work budget.
 
 struct Rect32 {
     std::int32_t left = 0, top = 0, right = 0, bottom = 0;

@@ -59,7 +59,7 @@ private:
 
 ArgbImage playMetafile(const Metafile& m) {
     using namespace metafile;
-    if (m.width <= 0 || m.height <= 0 || std::int64_t(m.width) * m.height > kMaxShownArea) return {};
+    if (m.width <= 0 || m.height <= 0 || std::uint64_t(m.width) * std::uint64_t(m.height) > maxPicturePixels()) return {};
     // Enough work to cover the picture a few times over and to give every
     // byte of the file a large share, so that a small file declaring a large
     // picture cannot keep the program busy for long.

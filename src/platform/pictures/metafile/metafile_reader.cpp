@@ -5,7 +5,7 @@
 // old-form metafiles with the placeable header, whatever the file's name.
 // Rejected: old-form files without the placeable header, a wrong placeable
 // checksum, headers of impossible sizes, records smaller than their own
-// header, and shown sizes above kMaxShownSide or kMaxShownArea.
+// header, and shown sizes of more than maxPicturePixels() pixels.
 #include <algorithm>
 #include <cmath>
 
@@ -29,12 +29,12 @@ Rect32 readRect(ByteReader& r) {
 // Pixels at 96 dpi of a length in some unit; 0 when the result is absurd.
 int shownPixels(double length, double unitsPerInch) {
     const double px = std::round(std::fabs(length) * 96.0 / unitsPerInch);
-    if (!(px >= 1) || px > kMaxShownSide) return 0;
+    if (!(px >= 1) || px > double(maxPicturePixels())) return 0;
     return static_cast<int>(px);
 }
 
 bool acceptableSize(int w, int h) {
-    return w > 0 && h > 0 && std::int64_t(w) * h <= kMaxShownArea;
+    return w > 0 && h > 0 && std::uint64_t(w) * std::uint64_t(h) <= maxPicturePixels();
 }
 
 // Walks the enhanced records inside nBytes: each must hold its own 8-byte

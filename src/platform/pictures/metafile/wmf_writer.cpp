@@ -204,7 +204,7 @@ void WmfWriter::text(const TextRun& run) {
 
 // Written as a 24-bit bottom-up DIB; a rotated placement keeps only its box.
 void WmfWriter::image(const ArgbImage& img, const Placement& placement) {
-    if (img.width <= 0 || img.height <= 0 || std::int64_t(img.width) * img.height > kMaxShownArea) return;
+    if (img.width <= 0 || img.height <= 0 || std::uint64_t(img.width) * std::uint64_t(img.height) > maxPicturePixels()) return;
     const PointF a = placement.toDevice.map({0, 0});
     const PointF b = placement.toDevice.map({double(img.width), double(img.height)});
     const std::size_t stride = (std::size_t(img.width) * 3 + 3) & ~std::size_t(3);

@@ -6,12 +6,14 @@
 // Rejected (`notValid`): a wrong signature, IHDR missing or not first, header
 // fields out of range, a CRC mismatch, an unknown critical chunk, an indexed
 // picture without PLTE, no IDAT, damaged zlib data, an unknown row filter,
-// and more than kMaxPixels pixels.
+// and more than maxPicturePixels() pixels.
 // "Stream read error": the file ends inside a chunk, the image data ends
 // before the last row, or the header announces more rows than the image
 // data could inflate to (deflate expands at most 1032 to 1), which is
 // checked before any memory is taken.
 #include <zlib.h>
+
+#include "pictures/picture_limit.h"
 
 #include <cstring>
 #include <limits>
@@ -27,7 +29,6 @@ namespace pictures {
 
 namespace {
 
-constexpr std::uint64_t kMaxPixels = std::uint64_t(1) << 28;
 constexpr std::uint64_t kMaxDeflateRatio = 1032;
 
 #if defined(FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION)
@@ -66,7 +67,7 @@ bool validHeader(const png::Format& f, int compression, int filter, int interlac
     default: return false;
     }
     return depthOk && compression == 0 && filter == 0 && (interlace == 0 || interlace == 1) && f.width > 0 &&
-           f.height > 0 && std::uint64_t(f.width) * std::uint64_t(f.height) <= kMaxPixels;
+           f.height > 0 && std::uint64_t(f.width) * std::uint64_t(f.height) <= maxPicturePixels();
 }
 
 bool readHeader(Span c, png::Format& f) {
