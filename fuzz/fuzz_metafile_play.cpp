@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "fuzz_limit.h"
 #include "pictures/metafile/metafile.h"
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
