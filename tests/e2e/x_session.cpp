@@ -253,16 +253,27 @@ bool XSession::saveWindow(const QString& path) {
     return run(QStringLiteral(HUABU_SCREENSHOT_TOOL), {path, geometryArgument(window_)});
 }
 
+QStringList XSession::programWindows(const QStringList& filter) {
+    QString ids;
+    // A search that finds nothing fails; that only means no such window.
+    const bool found = run(QStringLiteral("xdotool"),
+                           QStringList{QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
+                                       QString::number(program_.processId())} + filter,
+                           &ids);
+    error_.clear();
+    if (!found)
+        return {};
+    QStringList windows;
+    for (const QString& line : ids.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+        if (!line.trimmed().isEmpty())
+            windows << line.trimmed();
+    return windows;
+}
+
 bool XSession::waitForSecondWindow() {
     const QDeadlineTimer deadline(kTimeoutMs);
-    const QStringList args{QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
-                           QString::number(program_.processId())};
     for (;;) {
-        QString ids;
-        // A search that finds nothing fails; that is only a reason to look again.
-        const bool found = run(QStringLiteral("xdotool"), args, &ids);
-        error_.clear();
-        if (found && ids.trimmed().split(QLatin1Char('\n')).size() >= 2)
+        if (programWindows().size() >= 2)
             return true;
         if (deadline.hasExpired())
             return fail(QStringLiteral("no second window of the program appeared"));
@@ -272,16 +283,9 @@ bool XSession::waitForSecondWindow() {
 
 bool XSession::waitForDialog(QSize minimum, QRect& geometry) {
     const QDeadlineTimer deadline(kTimeoutMs);
-    const QStringList args{QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
-                           QString::number(program_.processId())};
     for (;;) {
-        QString ids;
-        // A search that finds nothing fails; that is only a reason to look again.
-        const bool found = run(QStringLiteral("xdotool"), args, &ids);
-        error_.clear();
-        for (const QString& line : found ? ids.split(QLatin1Char('\n')) : QStringList()) {
-            const QString id = line.trimmed();
-            if (id.isEmpty() || id == windowId_ || !geometryOf(id, geometry))
+        for (const QString& id : programWindows()) {
+            if (id == windowId_ || !geometryOf(id, geometry))
                 continue;
             if (geometry.width() >= minimum.width() && geometry.height() >= minimum.height())
                 return true;
@@ -307,21 +311,11 @@ bool XSession::requestClose() {
 }
 
 bool XSession::windowShown(const QString& name, bool& shown) {
-    QString ids;
-    // A search that finds nothing fails; that only means no such window.
-    shown = run(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                                            QStringLiteral("--pid"), QString::number(program_.processId()),
-                                            QStringLiteral("--name"), QRegularExpression::escape(name)},
-                &ids);
-    error_.clear();
-    if (!shown)
-        return true;
     // The name is matched as a pattern anywhere in the title: check it whole.
     shown = false;
-    for (const QString& id : ids.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+    for (const QString& id : programWindows({QStringLiteral("--name"), QRegularExpression::escape(name)})) {
         QString title;
-        if (run(QStringLiteral("xdotool"), {QStringLiteral("getwindowname"), id.trimmed()}, &title) &&
-            title.trimmed() == name)
+        if (run(QStringLiteral("xdotool"), {QStringLiteral("getwindowname"), id}, &title) && title.trimmed() == name)
             shown = true;
         error_.clear();
     }

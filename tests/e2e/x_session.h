@@ -86,6 +86,8 @@ private:
     bool run(const QString& tool, const QStringList& args, QString* output = nullptr);
     bool fail(const QString& why);
     bool windowShown(const QString& name, bool& shown);
+    // The program's visible windows, narrowed by further xdotool search options.
+    QStringList programWindows(const QStringList& filter = {});
 
     QString display_;
     QString windowId_;
