@@ -5,6 +5,8 @@
 #include "fuzz_limit.h"
 #include "pictures/dib/bmp_codec.h"
 
+extern "C" int LLVMFuzzerInitialize(int*, char***) { return fuzz::limitPictures(16) ? 0 : 1; }
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     auto surface = pictures::readBmp(data, size);
     if (surface) {

@@ -4,11 +4,15 @@
 
 #include "pictures/picture_limit.h"
 
-// Every target runs with pictures of at most 2^22 pixels, not the program's
-// 2^28: a few bytes may declare the largest picture, and filling a gigabyte
-// under the sanitizers costs an input seconds while trying no other code.
-// Set before any input is read, at static initialisation.
-inline const bool kFuzzPictureLimitSet = [] {
-    pictures::setMaxPicturePixels(std::uint64_t(1) << 22);
+namespace fuzz {
+
+// Targets run with pictures far smaller than the program's 2^28 pixels: a few
+// bytes may declare the largest picture, and clearing megabytes under the
+// sanitizers costs an input milliseconds while trying no other code. Each
+// target picks the smallest limit that still takes every seed picture whole.
+inline bool limitPictures(unsigned log2Pixels) {
+    pictures::setMaxPicturePixels(std::uint64_t(1) << log2Pixels);
     return true;
-}();
+}
+
+}  // namespace fuzz

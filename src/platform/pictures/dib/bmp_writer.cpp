@@ -68,7 +68,9 @@ Result<void> writeBmp(const raster::Surface& surface, const ByteSink& sink) {
     const std::vector<std::uint8_t> head = headers(surface, rowBytes);
     if (auto written = sink(head.data(), head.size()); !written) return written;
     if (rowBytes == 0) return {};
-    const std::size_t rowsPerChunk = std::max<std::size_t>(1, kChunkBytes / rowBytes);
+    // A small picture needs no full-sized chunk: clearing one costs more than the picture.
+    const std::size_t rowsPerChunk =
+        std::min<std::size_t>(std::max<std::size_t>(1, kChunkBytes / rowBytes), surface.height());
     std::vector<std::uint8_t> chunk(rowsPerChunk * rowBytes, 0);
     for (int y = surface.height() - 1; y >= 0;) {
         std::size_t rows = 0;
