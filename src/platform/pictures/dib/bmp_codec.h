@@ -30,7 +30,8 @@ private:
 };
 
 // Reads a BMP file into a new surface with a fresh canvas state.
-// Errors: "Bitmap image is not valid", "Stream read error".
+// Errors: "Bitmap image is not valid", "Stream read error". Throws
+// std::bad_alloc when memory cannot hold a picture within the limit.
 Result<std::unique_ptr<raster::Surface>> readBmp(const std::uint8_t* data, std::size_t size);
 
 // Receives the bytes of a file being written, in order; a failure stops

@@ -7,7 +7,6 @@
 // of the picture, are a "Stream read error", found before any pixel memory
 // is taken.
 #include <algorithm>
-#include <new>
 
 #include "bmp_codec.h"
 
@@ -65,13 +64,10 @@ Result<std::unique_ptr<raster::Surface>> readBmp(const std::uint8_t* data, std::
     using Out = Result<std::unique_ptr<raster::Surface>>;
     auto decoder = BmpDecoder::open(data, size);
     if (!decoder) return Out::failure(decoder.error());
-    std::unique_ptr<raster::Surface> surface;
-    try {
-        surface = std::make_unique<raster::Surface>(decoder.value().width(), decoder.value().height(),
-                                                    raster::Surface::Fill::Uninitialised);
-    } catch (const std::bad_alloc&) {
-        return Out::failure(dib::kBitmapNotValid);
-    }
+    // The size is within the picture limit, so a failure to hold it is memory
+    // running short, not a broken file: std::bad_alloc goes to the caller.
+    auto surface = std::make_unique<raster::Surface>(decoder.value().width(), decoder.value().height(),
+                                                     raster::Surface::Fill::Uninitialised);
     if (auto done = decoder.value().decodeInto(*surface); !done) return Out::failure(done.error());
     return Out(std::move(surface));
 }

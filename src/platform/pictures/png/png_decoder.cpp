@@ -18,7 +18,6 @@
 #include <cstring>
 #include <limits>
 #include <memory>
-#include <new>
 #include <vector>
 
 #include "pictures/byte_reader.h"
@@ -183,16 +182,12 @@ Result<ArgbImage> decodePng(const std::uint8_t* data, std::size_t size, const st
     // The rows are left untouched until inflating writes them, and the
     // pixels are taken only once the rows are all there: damaged data costs
     // what it inflates to, not what the header declares.
-    std::unique_ptr<std::uint8_t[]> raw;
+    // Sizes are within the picture limit: std::bad_alloc is memory running short.
+    std::unique_ptr<std::uint8_t[]> raw(new std::uint8_t[rawSize]);
+    if (auto done = inflateImageData(chunks, raw.get(), rawSize, notValid); !done)
+        return Out::failure(done.error());
     ArgbImage image;
-    try {
-        raw.reset(new std::uint8_t[rawSize]);
-        if (auto done = inflateImageData(chunks, raw.get(), rawSize, notValid); !done)
-            return Out::failure(done.error());
-        image.pixels.resize(std::size_t(f.width) * f.height);
-    } catch (const std::bad_alloc&) {
-        return Out::failure(notValid);
-    }
+    image.pixels.resize(std::size_t(f.width) * f.height);
     image.width = f.width;
     image.height = f.height;
     if (!png::decodeRows(f, raw.get(), image)) return Out::failure(notValid);

@@ -13,6 +13,7 @@ inline constexpr std::uint8_t kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n
 
 // Decodes a PNG file into straight-alpha pixels. Contents that are not a
 // valid PNG give `notValid`; data that ends early gives "Stream read error".
+// Throws std::bad_alloc when memory cannot hold the picture.
 Result<ArgbImage> decodePng(const std::uint8_t* data, std::size_t size, const std::string& notValid);
 
 }  // namespace pictures
