@@ -54,6 +54,25 @@ QByteArray tinyHugeBitmap(int side) {
     return b;
 }
 
+// A placeable old-form metafile of `side` × `side` pixels holding no records.
+QByteArray emptyHugeMetafile(int side) {
+    QByteArray b;
+    auto put = [&](quint32 v, int n) {
+        for (int i = 0; i < n; ++i)
+            b += char((v >> (8 * i)) & 0xFF);
+    };
+    put(0x9AC6CDD7, 4), put(0, 2);
+    put(0, 2), put(0, 2), put(side, 2), put(side, 2);  // bounds
+    put(96, 2), put(0, 4);                             // units an inch
+    quint16 sum = 0;
+    for (int i = 0; i < 10; ++i)
+        sum ^= quint16(quint8(b[2 * i]) | quint8(b[2 * i + 1]) << 8);
+    put(sum, 2);
+    put(1, 2), put(9, 2), put(0x300, 2), put(12, 4), put(0, 2), put(3, 4), put(0, 2);  // header
+    put(3, 4), put(0, 2);                                                              // end
+    return b;
+}
+
 class OutOfMemoryTest : public MainWindowTest {
 protected:
     void SetUp() override {
@@ -112,9 +131,14 @@ protected:
 
 TEST_F(OutOfMemoryTest, APictureTooBigForMemoryLeavesTheDocumentAsItWas) {
     writeFile("huge.bmp", tinyHugeBitmap(16000));
-    fileName = "huge.bmp";
-    for (forms::MenuItem* command : {form->mEpastefrom, form->mFopen}) {
-        SCOPED_TRACE(command->caption().toStdString());
+    writeFile("huge.wmf", emptyHugeMetafile(16000));
+    const struct {
+        forms::MenuItem* command;
+        QString file;
+    } cases[] = {{form->mEpastefrom, "huge.bmp"}, {form->mFopen, "huge.bmp"}, {form->mEpastefrom, "huge.wmf"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE((c.command->caption() + " " + c.file).toStdString());
+        fileName = c.file;
         messages.clear();
         drag(Qt::LeftButton, {{5, 5}, {6, 5}});
         Unit1::saved = true;
@@ -122,7 +146,7 @@ TEST_F(OutOfMemoryTest, APictureTooBigForMemoryLeavesTheDocumentAsItWas) {
         const raster::Surface before = form->Image->picture().bitmap()->copy();
 
         limitMemory();
-        command->action()->trigger();
+        c.command->action()->trigger();
         setrlimit(RLIMIT_AS, &saved);
 
         EXPECT_EQ(messages, QStringList{"Out of memory"});

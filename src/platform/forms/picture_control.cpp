@@ -3,28 +3,14 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
-#include <cstring>
 
 #include "forms/canvas.h"
 #include "forms/component_error.h"
 #include "forms/pointer_state.h"
+#include "forms/shown_image.h"
 #include "pictures/picture_file.h"
 
 namespace forms {
-
-namespace {
-
-QImage toQImage(const pictures::ArgbImage& argb) {
-    if (argb.width <= 0 || argb.height <= 0)
-        return {};
-    QImage image(argb.width, argb.height, QImage::Format_ARGB32);
-    for (int y = 0; y < argb.height; ++y)
-        std::memcpy(image.scanLine(y), argb.pixels.data() + static_cast<std::size_t>(y) * argb.width,
-                    static_cast<std::size_t>(argb.width) * 4);
-    return image;
-}
-
-}  // namespace
 
 PictureControl::PictureControl(QWidget* parent) : QWidget(parent), canvas_(std::make_unique<Canvas>(*this)) {
     setMouseTracking(true);
@@ -33,11 +19,14 @@ PictureControl::PictureControl(QWidget* parent) : QWidget(parent), canvas_(std::
 
 PictureControl::~PictureControl() = default;
 
+// Rendered before anything is replaced: when memory cannot hold the new
+// picture's image, the old picture stays.
 void PictureControl::setPicture(pictures::Picture picture) {
-    picture_ = std::move(picture);
-    const auto kind = picture_.kind();
+    const auto kind = picture.kind();
     const bool rendered = kind == pictures::Picture::Kind::Icon || kind == pictures::Picture::Kind::Metafile;
-    rendered_ = rendered ? toQImage(pictures::renderPicture(picture_)) : QImage();
+    QImage shown = rendered ? toQImage(pictures::renderPicture(picture)) : QImage();
+    picture_ = std::move(picture);
+    rendered_ = std::move(shown);
     updateOpaque();
     update();
 }

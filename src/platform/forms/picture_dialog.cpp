@@ -9,8 +9,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTimer>
-#include <cstring>
+#include <new>
 
+#include "forms/shown_image.h"
 #include "pictures/picture_file.h"
 
 namespace forms {
@@ -28,18 +29,19 @@ QStringList qtNameFilters(const std::vector<FilterEntry>& filter) {
     return list;
 }
 
+// No preview for a file that cannot be read, or that memory cannot hold.
 QPixmap previewOf(const QString& path) {
-    auto loaded = pictures::loadPicture(path.toStdString());
-    if (!loaded)
+    try {
+        auto loaded = pictures::loadPicture(path.toStdString());
+        if (!loaded)
+            return {};
+        const QImage image = toQImage(pictures::renderPicture(loaded.value()));
+        if (image.isNull())
+            return {};
+        return QPixmap::fromImage(image.scaled(kPreviewSize, kPreviewSize, Qt::KeepAspectRatio));
+    } catch (const std::bad_alloc&) {
         return {};
-    const pictures::ArgbImage shown = pictures::renderPicture(loaded.value());
-    if (shown.width <= 0 || shown.height <= 0)
-        return {};
-    QImage image(shown.width, shown.height, QImage::Format_ARGB32);
-    for (int y = 0; y < shown.height; ++y)
-        std::memcpy(image.scanLine(y), shown.pixels.data() + static_cast<std::size_t>(y) * shown.width,
-                    static_cast<std::size_t>(shown.width) * 4);
-    return QPixmap::fromImage(image.scaled(kPreviewSize, kPreviewSize, Qt::KeepAspectRatio));
+    }
 }
 
 void addPreview(QFileDialog* dialog) {

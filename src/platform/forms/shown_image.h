@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QImage>
+
+#include "pictures/picture.h"
+
+namespace forms {
+
+// A rendered picture as Qt draws it; empty for an empty picture. Throws
+// std::bad_alloc when memory cannot hold it (Qt would give a null image).
+QImage toQImage(const pictures::ArgbImage& argb);
+
+}  // namespace forms
