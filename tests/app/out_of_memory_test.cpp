@@ -114,8 +114,9 @@ protected:
         file.write(bytes);
     }
     // A stroke with the pen still draws. The pen is chosen through its
-    // handler: after an error box that interrupted a press, Qt hands the next
-    // press in the window to the canvas that had the interrupted one.
+    // handler: after an error box that interrupted a press, synthetic input
+    // on the offscreen platform hands the next press to the canvas that had
+    // the interrupted one (real X input does not; the e2e tests click on).
     void expectPenDraws() {
         form->penButClick(form->penBut);
         drag(Qt::LeftButton, {{30, 40}, {60, 40}});

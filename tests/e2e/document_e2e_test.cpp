@@ -19,6 +19,11 @@ using e2e::XSession;
 
 constexpr QRgb kBlack = 0x000000;
 const QString kQuestion = QStringLiteral("記事本");  // the save-changes question's caption
+const QString kErrorCaption = QStringLiteral("huabu");  // error boxes bear the program's name
+// Places in canvas coordinates (the canvas starts right of the 81-pixel tool
+// box, under the window's top): the red swatch and the left colour shown.
+constexpr QPoint kRedSwatch{88 + 8 - 81, 456 + 24 + 8};
+constexpr QPoint kLeftColour{20 - 81, 456 + 20};
 
 // A title of Qt's own file dialog as the program shows it: in Qt's
 // Traditional Chinese catalogue, which the program loads, where there is one.
@@ -121,6 +126,34 @@ TEST(DocumentOnX, SaveCloseAndOpenAgain) {
     const QPoint canvas = session.canvas().topLeft();
     OK(session.waitForScreen([&](const QImage& s) { return linesShown(s, canvas, {kFirst, kSecond}); },
                              artefact("e2e_document_opened"), shot));
+}
+
+// An error box that opens during a press takes the press's release. The
+// next click in the window still goes to the control under the pointer:
+// the red swatch takes it, rather than the canvas, which would only raise
+// the error again.
+TEST(DocumentOnX, ClickAfterAnErrorBoxOpenedByAPressReachesItsControl) {
+    QTemporaryDir folder;
+    const QString icon = QDir(folder.path()).filePath("icon.ico");
+    ASSERT_TRUE(QFile::copy(QStringLiteral(HUABU_SHARED_DIR "/pictures/ico/icotool_24bpp_32x32.ico"), icon));
+    XSession session;
+    OK(session.start(QStringLiteral(HUABU_PROGRAM), folder.path()));
+    OK(chooseFromFileMenu(session, kOpen));
+    OK(session.waitForWindow(qtTitle("Open")));
+    OK(enterFileName(session, qtTitle("Open"), icon));
+    OK(session.waitForTitle(icon));
+
+    OK(session.drag(1, kSecond));  // the pen cannot draw on an icon
+    OK(session.waitForWindow(kErrorCaption));
+    OK(session.keys({"Return"}));
+    OK(session.waitForNoWindow(kErrorCaption));
+
+    OK(session.click(session.onScreen(kRedSwatch)));
+    OK(session.movePointerAway());
+    QImage shot;
+    OK(session.waitForScreen([&](const QImage& s) { return s.pixel(session.onScreen(kLeftColour)) == qRgb(255, 0, 0); },
+                             artefact("e2e_click_after_error"), shot));
+    EXPECT_TRUE(session.waitForNoWindow(kErrorCaption, 1000));
 }
 
 // A window manager's close request on a changed picture brings the
