@@ -1,16 +1,24 @@
 // A reproducible random walk through the real main window: presses, drags
 // and double clicks with any set of buttons held over every kind of control,
-// tool changes in the middle of drags, the commands that open no modal
-// window, and resizes. It ends through 結束 and must leave with exit code 0;
-// a crash, a sanitizer report or a stall (the watchdog) ends it otherwise.
+// tool changes in the middle of drags, every command of the menus, the
+// dialogs they open answered at random (files opened and saved in a folder
+// of its own, bitmaps, icons and metafiles among them), and resizes. It ends
+// through 結束 and must leave with exit code 0; a crash, a sanitizer report
+// or a stall (the watchdog) ends it otherwise.
 //
 //   monkey [--seed N] [--events N] [--stall-seconds N]
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QColorDialog>
 #include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
@@ -21,6 +29,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <random>
 #include <string>
 #include <thread>
@@ -79,7 +88,8 @@ void watch(int stallSeconds) {
 
 class Walk {
 public:
-    Walk(TForm1& form, const Options& options) : form_(form), options_(options), random_(options.seed) {}
+    Walk(TForm1& form, const Options& options, const QString& folder)
+        : form_(form), options_(options), random_(options.seed), folder_(folder) {}
 
     // One tick of the walk. The next tick is queued first, so that it also
     // runs inside a modal window opened by this one, and answers it.
@@ -192,12 +202,25 @@ private:
         QTest::mouseClick(window(), button(), {}, pointOn(w));
     }
 
-    // Commands that open no modal window.
+    // Any command of the menus but 結束; those that open a modal window
+    // less often, as they cost more.
     void command() {
-        forms::MenuItem* items[] = {form_.mVtool, form_.mVcolor, form_.mVstatus, form_.mVword, form_.mIclean,
+        forms::MenuItem* plain[] = {form_.mVtool, form_.mVcolor, form_.mVstatus, form_.mVword, form_.mIclean,
                                     form_.mFprint, form_.mEcut, form_.mvZnormal};
-        forms::MenuItem* item = items[pick(std::size(items))];
+        forms::MenuItem* modal[] = {form_.mFnew,    form_.mFopen,     form_.mFsave,        form_.mFsaveas,
+                                    form_.mEcopyto, form_.mEpastefrom, form_.mCedit,       form_.mFprintsetup,
+                                    form_.mHabout};
+        forms::MenuItem* item = chance(30) ? modal[pick(std::size(modal))] : plain[pick(std::size(plain))];
         if (item->enabled()) item->action()->trigger();
+    }
+
+    // A name in the walk's folder: pictures put there at the start, what the
+    // walk saved, a name that is not there, or a folder that is not there.
+    // Bitmaps come up most: only they can be drawn on.
+    QString fileName() {
+        static const char* names[] = {"picture.bmp", "picture.bmp", "saved.bmp", "icon.ico",  "shapes.emf", "shapes.wmf", "saved.bmp",
+                                      "saved.ico",   "saved.emf", "saved.WMF",  "absent.bmp", "no-folder/x.bmp"};
+        return QDir(folder_).filePath(QString::fromLatin1(names[pick(std::size(names))]));
     }
 
     void key() {
@@ -217,14 +240,25 @@ private:
         QWidget* modal = QApplication::activeModalWidget();
         if (!modal) return false;
         if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            ++seen_[box->text().startsWith(QStringLiteral("Cannot")) ? box->text() : box->text().left(40)];
             const auto buttons = box->buttons();
             QAbstractButton* choice = buttons.value(pick(std::max<int>(1, buttons.size())));
             if (ending_)
                 if (QAbstractButton* no = box->button(QMessageBox::No)) choice = no;
             if (choice) choice->click();
             else box->reject();
+        } else if (auto* files = qobject_cast<QFileDialog*>(modal); files && chance(70)) {
+            ++seen_[QStringLiteral("(file dialog confirmed)")];
+            // Typed as a user does; an open dialog answers a missing file with a box of its own.
+            if (auto* edit = files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) edit->setText(fileName());
+            else files->selectFile(fileName());
+            static_cast<QDialog*>(files)->accept();
+        } else if (auto* colours = qobject_cast<QColorDialog*>(modal); colours && chance(70)) {
+            colours->setCurrentColor(QColor::fromRgb(static_cast<QRgb>(random_())));
+            colours->accept();
         } else if (auto* dialog = qobject_cast<QDialog*>(modal)) {
-            dialog->reject();
+            if (chance(50)) dialog->accept();
+            else dialog->reject();
         } else {
             modal->close();
         }
@@ -238,6 +272,7 @@ private:
             ending_ = true;
             while (held_) release();
             std::fprintf(stderr, "monkey: seed %u, %ld events walked\n", options_.seed, walked_);
+            for (const auto& [what, count] : seen_) std::fprintf(stderr, "  %5d  %s\n", count, qPrintable(what));
         }
         form_.mFend->action()->trigger();
     }
@@ -245,6 +280,8 @@ private:
     TForm1& form_;
     Options options_;
     std::mt19937 random_;
+    QString folder_;
+    std::map<QString, int> seen_;  // boxes by text, and confirmed file dialogs
     Qt::MouseButtons held_;
     long walked_ = 0;
     bool busy_ = false;
@@ -257,6 +294,18 @@ int main(int argc, char** argv) {
     const Options options = parse(argc, argv);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     std::thread watchdog(watch, options.stallSeconds);
+    QTemporaryDir folder;
+    const QString shared = QStringLiteral(HUABU_SHARED_DIR "/pictures/");
+    const std::pair<const char*, const char*> pictures[] = {{"bmpsuite/g/pal8.bmp", "picture.bmp"},
+                                                            {"ico/icotool_24bpp_32x32.ico", "icon.ico"},
+                                                            {"metafiles-recorded/scene-shapes-then-fill.emf", "shapes.emf"},
+                                                            {"metafiles-recorded/scene-shapes-then-fill.wmf", "shapes.wmf"}};
+    for (const auto& [from, to] : pictures) {
+        if (!QFile::copy(shared + QLatin1String(from), QDir(folder.path()).filePath(QLatin1String(to)))) {
+            std::fprintf(stderr, "monkey: cannot copy %s into %s\n", from, qPrintable(folder.path()));
+            return 2;
+        }
+    }
     int code;
     {
         forms::Application application;
@@ -264,7 +313,7 @@ int main(int argc, char** argv) {
         code = application.run([&] {
             Form1 = application.createForm<TForm1>();
             Form2 = application.createForm<TForm2>();
-            walk = new Walk(*Form1, options);
+            walk = new Walk(*Form1, options, folder.path());
             QTimer::singleShot(0, [walk] { walk->step(); });
         });
         delete walk;
