@@ -5,7 +5,9 @@
 #include "fuzz_limit.h"
 #include "pictures/icon/ico_codec.h"
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) { return fuzz::limitPictures(16) ? 0 : 1; }
+// 64 x 64 pixels: the 256-pixel seeds are refused, but the smaller ones reach
+// the same decoders, and 65,536-pixel PNG rows made runs 25 times slower.
+extern "C" int LLVMFuzzerInitialize(int*, char***) { return fuzz::limitPictures(12) ? 0 : 1; }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     auto icon = pictures::readIcon(data, size);
