@@ -65,6 +65,12 @@ const QStringList kOpen = {"Down", "Down", "Return"};
 const QStringList kSave = {"Down", "Down", "Down", "Return"};
 const QStringList kEnd = {"Up", "Return"};
 
+// 開啟舊檔 with `file` typed into the dialog, until the title shows it.
+bool openFile(XSession& session, const QString& file) {
+    return chooseFromFileMenu(session, kOpen) && session.waitForWindow(qtTitle("Open")) &&
+           enterFileName(session, qtTitle("Open"), file) && session.waitForTitle(file);
+}
+
 // True when the picture in `image` (canvas coordinates shifted by `offset`)
 // has a black line along each drag.
 bool linesShown(const QImage& image, QPoint offset, std::initializer_list<Drag> drags) {
@@ -117,10 +123,7 @@ TEST(DocumentOnX, SaveCloseAndOpenAgain) {
     }
     XSession session;
     OK(session.start(QStringLiteral(HUABU_PROGRAM), folder.path()));
-    OK(chooseFromFileMenu(session, kOpen));
-    OK(session.waitForWindow(qtTitle("Open")));
-    OK(enterFileName(session, qtTitle("Open"), file));
-    OK(session.waitForTitle(file));
+    OK(openFile(session, file));
     OK(session.movePointerAway());
     QImage shot;
     const QPoint canvas = session.canvas().topLeft();
@@ -138,10 +141,7 @@ TEST(DocumentOnX, ClickAfterAnErrorBoxOpenedByAPressReachesItsControl) {
     ASSERT_TRUE(QFile::copy(QStringLiteral(HUABU_SHARED_DIR "/pictures/ico/icotool_24bpp_32x32.ico"), icon));
     XSession session;
     OK(session.start(QStringLiteral(HUABU_PROGRAM), folder.path()));
-    OK(chooseFromFileMenu(session, kOpen));
-    OK(session.waitForWindow(qtTitle("Open")));
-    OK(enterFileName(session, qtTitle("Open"), icon));
-    OK(session.waitForTitle(icon));
+    OK(openFile(session, icon));
 
     OK(session.drag(1, kSecond));  // the pen cannot draw on an icon
     OK(session.waitForWindow(kErrorCaption));
