@@ -14,7 +14,7 @@ fuzz_seeds() {
 }
 
 # The libFuzzer flags every run shares: bounded memory, a hang is a finding.
-FUZZ_FLAGS=(-rss_limit_mb=2048 -timeout=10 -max_len=1048576)
+FUZZ_FLAGS=(-rss_limit_mb=2048 -timeout="${FUZZ_TIMEOUT:-10}" -max_len=1048576)
 
 fuzz_build() {
     CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
