@@ -29,6 +29,12 @@ rlim_t mappedBytes() {
     return static_cast<rlim_t>(pages) * static_cast<rlim_t>(sysconf(_SC_PAGESIZE));
 }
 
+rlimit addressSpaceLimit() {
+    rlimit limit{RLIM_INFINITY, RLIM_INFINITY};
+    getrlimit(RLIMIT_AS, &limit);
+    return limit;
+}
+
 // A 2-colour RLE8 bitmap that declares `side` × `side` pixels in 64 bytes:
 // its data is only the end-of-picture mark.
 QByteArray tinyHugeBitmap(int side) {
@@ -79,7 +85,6 @@ protected:
 #if defined(__SANITIZE_ADDRESS__)
         GTEST_SKIP() << "AddressSanitizer reserves more address space than any limit allows";
 #endif
-        ASSERT_EQ(getrlimit(RLIMIT_AS, &saved), 0);
         // Every modal window is answered for as long as the test runs, so a
         // box nobody expected cannot hang it: a file dialog gets `fileName`,
         // a message box is noted and closed.
@@ -99,12 +104,12 @@ protected:
     }
     void TearDown() override {
         answerer.stop();
-        setrlimit(RLIMIT_AS, &saved);
+        setrlimit(RLIMIT_AS, &startLimit);
     }
 
     // From here on the process may map only `headroom` more bytes.
     void limitMemory(rlim_t headroom = rlim_t(128) << 20) {
-        rlimit lowered = saved;
+        rlimit lowered = startLimit;
         lowered.rlim_cur = mappedBytes() + headroom;
         ASSERT_EQ(setrlimit(RLIMIT_AS, &lowered), 0);
     }
@@ -123,7 +128,7 @@ protected:
         EXPECT_EQ(pixel(45, 40), 0u);
     }
 
-    rlimit saved{};
+    const rlimit startLimit = addressSpaceLimit();  // restored after each step
     QTimer answerer;
     QTemporaryDir folder;
     QString fileName;
@@ -148,7 +153,7 @@ TEST_F(OutOfMemoryTest, APictureTooBigForMemoryLeavesTheDocumentAsItWas) {
 
         limitMemory();
         c.command->action()->trigger();
-        setrlimit(RLIMIT_AS, &saved);
+        setrlimit(RLIMIT_AS, &startLimit);
 
         EXPECT_EQ(messages, QStringList{"Out of memory"});
         const raster::Surface* after = form->Image->picture().bitmap();
@@ -175,7 +180,7 @@ TEST_F(OutOfMemoryTest, APointListThatCannotGrowKeepsItsPoints) {
     limitMemory();
     press(Qt::LeftButton, {20, 20});
     release(Qt::LeftButton, {20, 20});
-    setrlimit(RLIMIT_AS, &saved);
+    setrlimit(RLIMIT_AS, &startLimit);
     EXPECT_EQ(messages, QStringList{"Out of memory"});
     EXPECT_EQ(Unit1::polyPoints.size(), std::size_t(1) << 24);
     EXPECT_EQ(Unit1::polyPoints.back(), (raster::Point{7, 9}));
