@@ -218,8 +218,9 @@ private:
     // walk saved, a name that is not there, or a folder that is not there.
     // Bitmaps come up most: only they can be drawn on.
     QString fileName() {
-        static const char* names[] = {"picture.bmp", "picture.bmp", "saved.bmp", "icon.ico",  "shapes.emf", "shapes.wmf", "saved.bmp",
-                                      "saved.ico",   "saved.emf", "saved.WMF",  "absent.bmp", "no-folder/x.bmp"};
+        static const char* names[] = {"picture.bmp", "picture.bmp", "saved.bmp",  "saved.bmp",  "icon.ico",
+                                      "shapes.emf",  "shapes.wmf",  "saved.ico",  "saved.emf",  "saved.WMF",
+                                      "absent.bmp",  "no-folder/x.bmp"};
         return QDir(folder_).filePath(QString::fromLatin1(names[pick(std::size(names))]));
     }
 
