@@ -293,14 +293,8 @@ bool WmfPlayer::bitmapRecord(std::uint16_t f, ByteReader& r) {
     PointF dest, destSize, src, srcSize;
     switch (f) {
     case kStretchDib:
-        r.skip(6);
-        srcSize = readYX(r);
-        src = readYX(r);
-        destSize = readYX(r);
-        dest = readYX(r);
-        break;
     case kDibStretchBlt:
-        r.skip(4);
+        r.skip(f == kStretchDib ? 6 : 4);  // StretchDIB has its usage word too
         srcSize = readYX(r);
         src = readYX(r);
         destSize = readYX(r);
