@@ -49,6 +49,18 @@ bool changesMayBeLeft(DocumentControls& c) {
     return false;
 }
 
+// Asks for a name, writes the picture there and takes the name as the
+// caption; false when the dialog is cancelled (a failed write throws).
+bool saveUnderChosenName(DocumentControls& c) {
+    if (!c.saveDialog.execute())
+        return false;
+    const QString chosen = c.saveDialog.fileName();
+    c.image.saveToFile(fileSystemName(chosen));
+    c.form.setWindowTitle(chosen);
+    Unit1::askFileName = false;
+    return true;
+}
+
 }  // namespace
 
 QString untitledName() {
@@ -65,22 +77,13 @@ void saveDocument(DocumentControls& c) {
         Unit1::saved = true;
         return;
     }
-    if (!c.saveDialog.execute())
-        return;
-    const QString chosen = c.saveDialog.fileName();
-    c.image.saveToFile(fileSystemName(chosen));
-    c.form.setWindowTitle(chosen);
-    Unit1::saved = true;
-    Unit1::askFileName = false;
+    if (saveUnderChosenName(c))
+        Unit1::saved = true;
 }
 
+// Save As leaves `saved` as it was.
 void saveDocumentAs(DocumentControls& c) {
-    if (!c.saveDialog.execute())
-        return;
-    const QString chosen = c.saveDialog.fileName();
-    c.image.saveToFile(fileSystemName(chosen));
-    c.form.setWindowTitle(chosen);
-    Unit1::askFileName = false;
+    saveUnderChosenName(c);
 }
 
 void newDocument(DocumentControls& c) {
