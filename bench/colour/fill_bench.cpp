@@ -40,9 +40,13 @@ public:
         form.Image->canvas().penColour();  // makes the picture
         paintPending();
     }
-    bool ready() const {
+    // False, with the benchmark marked skipped, when the picture is not kSide square.
+    bool ready(benchmark::State& state) const {
         const raster::Surface* s = form.Image->picture().bitmap();
-        return s != nullptr && s->width() == kSide && s->height() == kSide;
+        if (s != nullptr && s->width() == kSide && s->height() == kSide)
+            return true;
+        state.SkipWithError("the picture is not 4096 x 4096");
+        return false;
     }
     // The whole picture `colour`, and painted, with the timer stopped; the
     // brush stays as it was.
@@ -64,10 +68,8 @@ public:
 // lacks, so 清除影像 paints all of it with the white brush.
 void Ours_CleanImage(benchmark::State& state) {
     LargeWindow w;
-    if (!w.ready()) {
-        state.SkipWithError("the picture is not 4096 x 4096");
+    if (!w.ready(state))
         return;
-    }
     w.form.rightShape->setBrushColour(kBlack);
     Unit1::rightColor = kBlack;
     for (auto _ : state) {
@@ -93,10 +95,8 @@ void Surface_CleanImage(benchmark::State& state) {
 // and nothing needs repainting.
 void Ours_CleanClearPicture(benchmark::State& state) {
     LargeWindow w;
-    if (!w.ready()) {
-        state.SkipWithError("the picture is not 4096 x 4096");
+    if (!w.ready(state))
         return;
-    }
     w.form.rightShape->setBrushColour(kBlack);
     Unit1::rightColor = kBlack;
     for (auto _ : state) {
@@ -113,10 +113,8 @@ void Surface_CleanClearPicture(benchmark::State& state) {
 // Each run starts on a white picture, which the fill test turns red.
 void Ours_FillTest(benchmark::State& state) {
     LargeWindow w;
-    if (!w.ready()) {
-        state.SkipWithError("the picture is not 4096 x 4096");
+    if (!w.ready(state))
         return;
-    }
     for (auto _ : state) {
         w.paintAll(state, kWhite);
         w.form.Button2->click();
