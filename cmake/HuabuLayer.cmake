@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # huabu_layer(TARGET NAME): the target's headers are included as
 # "NAME/header.h" through an include root of its own that holds only NAME.
 # A layer therefore sees its own headers and those of the layers it links,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any bytes as a BMP file: read, and write back what was read.
 #include <cstddef>
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any bytes as an icon file, PNG-compressed images included.
 #include <cstddef>
 #include <cstdint>

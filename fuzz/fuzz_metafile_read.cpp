@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any bytes as a metafile of either form: read, and convert to the old form.
 #include <cstddef>
 #include <cstdint>

@@ -1,14 +1,15 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Sourced by the fuzz scripts: seed folders for one target, those that exist.
 # The kept corpus in fuzz/corpus/<target> comes first, then the public pictures.
 fuzz_seeds() {
-    local name=$1 root shared
+    local name=$1 root data
     root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-    shared=$(cd "$root/.." && pwd)/shared
+    data=$root/tests/data
     local dirs=("$root/fuzz/corpus/$name")
     case $name in
-        fuzz_bmp) dirs+=("$shared/pictures/bmpsuite") ;;
-        fuzz_ico) dirs+=("$shared/pictures/ico") ;;
-        fuzz_metafile*) dirs+=("$shared/pictures/metafile" "$shared/pictures/metafiles-recorded") ;;
+        fuzz_bmp) dirs+=("$data/pictures/bmpsuite") ;;
+        fuzz_ico) dirs+=("$data/pictures/ico") ;;
+        fuzz_metafile*) dirs+=("$data/pictures/metafile" "$data/pictures/metafiles-recorded") ;;
     esac
     for d in "${dirs[@]}"; do [ -d "$d" ] && echo "$d"; done
 }

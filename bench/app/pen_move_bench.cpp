@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A pointer move with the pen, as the main window handles it: the pointer
 // routing, the canvas handler drawing a short segment and the repaint of what
 // it changed. The figure on a 4096 x 4096 picture is compared with the same

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // 儲存檔案 of a 4096 x 4096 picture through the command, as the menu runs it:
 // the picture encoded as a 24-bit BMP and written safely, flushed to disk.
 // Its peer writes and flushes the same number of bytes with plain system

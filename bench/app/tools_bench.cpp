@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The drawing tools through the main window, as a user drives them:
 //  - one curve move (erase and preview) on a 4096 x 4096 picture against the
 //    same move on the start-up picture (683 x 456): the ratio shows whether

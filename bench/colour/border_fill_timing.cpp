@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The drawing surface's border fill of a whole 4096 x 4096 picture beside
 // memset of the same bytes, timed in turns in one run so that both see the
 // same machine: on a shared machine the other programs' use of memory moves

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // 清除影像 and the fill test on a 4096 x 4096 picture as the main window runs
 // them: the menu item or Button2, the handler, the border fill and the
 // repaint of the changed rectangle, all of the picture. Each is compared with

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Loading and saving 8192 x 8192 BMP files: ours against Qt's BMP reader and
 // writer, stb_image (stb_image_write for saving) and memcpy of the file's
 // bytes. Fresh memory costs more to touch than decoding does, so each load

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // stb_image and stb_image_write behind a small interface, with an allocator

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Our drawing operations against QPainter (antialiasing off) drawing the same
 // figure into the same memory, and our border fill against memset.
 #include <QImage>

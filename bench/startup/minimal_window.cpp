@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The yardstick for start-up time: a minimal Qt Widgets program with a main
 // window, a menu bar and a status bar, shown at the main window's size.
 #include <QApplication>

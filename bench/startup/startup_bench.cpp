@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // startup_bench [--runs N] PROGRAM [PEER]: starts each program N times on the
 // X display in $DISPLAY and measures the time from fork to the first map of a
 // top-level window, the CPU time the process used, and its peak resident

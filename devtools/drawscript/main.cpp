@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // drawscript SCRIPT OUT.bmp: runs a drawing script and writes the picture.
 #include <cstdio>
 #include <fstream>

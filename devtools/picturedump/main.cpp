@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // picturedump FILE OUT.png: loads a picture file as the program does and
 // writes what the picture control shows, transparency kept.
 #include <QGuiApplication>

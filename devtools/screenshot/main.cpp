@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // screenshot OUT.png [WxH+X+Y]: saves the X screen of $DISPLAY as a PNG file,
 // for the end-to-end tests and the README. With a geometry (as xdotool and
 // xwininfo print it) only that rectangle of the screen is saved.

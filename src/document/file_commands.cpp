@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // New, Open, Save, Save As and the close check. The document's name is the
 // window's caption and nothing else; `saved` and `askFileName` of the editor
 // state say whether it has changes and whether Save must ask for a file.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The View toggles, the status text off the canvas, About and 結束.
 #include "forms/application.h"
 #include "ui/tform1.h"

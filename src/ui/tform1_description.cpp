@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's form description: every control, menu item and dialog
 // with its name, place, size, docking and settings, and the handler each
 // event is bound to.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/tform2.h"
 
 TForm2* Form2 = nullptr;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The palette, the colour picker, 編輯色彩, 清除影像 and the fill test, driven
 // through the window: swatch and canvas presses, the menu items, Button2,
 // and the dialogs and error boxes answered as a user would.
@@ -289,7 +290,7 @@ TEST_F(ColourTest, FillsStartAtTenOnTheTopRow) {
 // On an icon the canvas fails: the error is shown and nothing changes, but
 // a middle-button pick, which never reads the canvas, still chooses the pen.
 TEST_F(ColourTest, IconPictureRefusesFillsAndPicks) {
-    form->Image->loadFromFile(HUABU_SHARED_DIR "/pictures/ico/icotool_24bpp_32x32.ico");
+    form->Image->loadFromFile(HUABU_TEST_DATA "/pictures/ico/icotool_24bpp_32x32.ico");
     ASSERT_EQ(form->Image->picture().kind(), Kind::Icon);
     const QImage before = form->Image->grab().toImage();
 

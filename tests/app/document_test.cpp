@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // New, Open, Save, Save As and the close check through the real menus, with
 // the dialogs and the save-changes question answered as a user would.
 #include <QDir>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Allocations that fail inside a handler: under a lowered address-space limit
 // a picture too big for memory, or a point list that cannot grow, ends the
 // handler with "Out of memory" and leaves the picture, flags and list as

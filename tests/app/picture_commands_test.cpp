@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // 複製到, 貼上來源, 設定列印格式 and 列印 driven through the menus, with the
 // dialogs and error boxes answered as a user would.
 #include <QComboBox>
@@ -178,7 +179,7 @@ TEST_F(PictureCommandsTest, CopyToOfAnEmptyPictureWritesNothing) {
 }
 
 TEST_F(PictureCommandsTest, IconLoadedThenDrawingFailsWithTheCanvasMessage) {
-    ASSERT_TRUE(QFile::copy(QString::fromUtf8(HUABU_SHARED_DIR "/pictures/ico/icotool_24bpp_32x32.ico"),
+    ASSERT_TRUE(QFile::copy(QString::fromUtf8(HUABU_TEST_DATA "/pictures/ico/icotool_24bpp_32x32.ico"),
                             path("picture.ico")));
     chooseFile("picture.ico");
     form->mEpastefrom->action()->trigger();

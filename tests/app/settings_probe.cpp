@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Opens and confirms each dialog of the main window once, then ends the way
 // the program does.
 #include <QColorDialog>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <QMessageBox>
 
 #include "main_window_fixture.h"
@@ -68,7 +69,7 @@ TEST_F(MainWindowTest, TrackBarSetsTheWidthWhateverTheTool) {
 }
 
 TEST_F(MainWindowTest, PenWidthOnALoadedIconFailsAfterTheToolIsSet) {
-    form->Image->loadFromFile(std::string(HUABU_SHARED_DIR) + "/pictures/ico/icotool_1bpp_32x32.ico");
+    form->Image->loadFromFile(std::string(HUABU_TEST_DATA) + "/pictures/ico/icotool_1bpp_32x32.ico");
     QString shown;
     whenModalAppears([&](QWidget* box) {
         shown = static_cast<QMessageBox*>(box)->text();

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <QMessageBox>
@@ -61,7 +62,7 @@ protected:
 
     // A picture that cannot be drawn on.
     void showIcon() {
-        form->Image->loadFromFile(HUABU_SHARED_DIR "/pictures/ico/icotool_24bpp_32x32.ico");
+        form->Image->loadFromFile(HUABU_TEST_DATA "/pictures/ico/icotool_24bpp_32x32.ico");
         ASSERT_EQ(form->Image->picture().kind(), pictures::Picture::Kind::Icon);
     }
 

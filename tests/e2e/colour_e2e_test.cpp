@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The palette and the fill test on the real program, driven by real X input.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // dialog_screenshot OUT.png: starts the program on a private X server in a
 // folder of a few pictures, opens the open-picture dialog through 編輯 >
 // 貼上來源 and saves the dialog alone, for the README: Qt's own dialog

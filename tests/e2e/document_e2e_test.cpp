@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Saving, closing and opening a document on the program's own X server,
 // through its menus, dialogs and question with real keys and pointer.
 #include <gtest/gtest.h>
@@ -138,7 +139,7 @@ TEST(DocumentOnX, SaveCloseAndOpenAgain) {
 TEST(DocumentOnX, ClickAfterAnErrorBoxOpenedByAPressReachesItsControl) {
     QTemporaryDir folder;
     const QString icon = QDir(folder.path()).filePath("icon.ico");
-    ASSERT_TRUE(QFile::copy(QStringLiteral(HUABU_SHARED_DIR "/pictures/ico/icotool_24bpp_32x32.ico"), icon));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(HUABU_TEST_DATA "/pictures/ico/icotool_24bpp_32x32.ico"), icon));
     XSession session;
     OK(session.start(QStringLiteral(HUABU_PROGRAM), folder.path()));
     OK(openFile(session, icon));

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program on its own X server, driven by real pointer and key input.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // readme_screenshot OUT.png: starts the program on a private X server, draws
 // a few strokes with the pen and saves the main window alone, for the README.
 #include <QCoreApplication>

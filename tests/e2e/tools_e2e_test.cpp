@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The drawing tools in the real program on its own X server: a rectangle, a
 // line, a polygon and a curve drawn with real pointer input, and the canvas
 // on the screen compared pixel for pixel with what the drawing surface draws

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Kept apart from the Qt code: Xlib's macros (None, Bool, Status) clash with
 // Qt's names.
 #include <QString>

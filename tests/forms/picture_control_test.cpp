@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
 #include <QPaintEvent>
@@ -50,7 +51,7 @@ TEST_F(PictureControlTest, FirstDrawingAccessMakesAWhiteBitmapOfTheControlsSizeT
 }
 
 TEST_F(PictureControlTest, CanvasOfALoadedIconOrMetafileFails) {
-    const std::string shared = HUABU_SHARED_DIR;
+    const std::string shared = HUABU_TEST_DATA;
     const std::pair<const char*, pictures::Picture::Kind> files[] = {
         {"/pictures/ico/icotool_1bpp_32x32.ico", pictures::Picture::Kind::Icon},
         {"/pictures/metafile/libreoffice_shapes.emf", pictures::Picture::Kind::Metafile},

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // metafile_check MANIFEST...: plays every metafile row that should load and
 // prints its coarse agreement with each reference, or the load error.
 #include <QFile>
@@ -55,8 +56,8 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         QFile f(QString::fromLocal8Bit(argv[i]));
         if (!f.open(QIODevice::ReadOnly)) continue;
-        // Paths in the manifests are relative to the folder that holds shared/.
-        const QString root = QString::fromLocal8Bit(argv[i]).section("/shared/", 0, 0);
+        // Paths in the manifests are relative to the repository's root.
+        const QString root = QString::fromLocal8Bit(argv[i]).section("/tests/data/", 0, 0);
         QTextStream in(&f);
         while (!in.atEnd()) {
             const QStringList cols = in.readLine().split('\t');

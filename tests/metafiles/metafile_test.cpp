@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -63,7 +64,7 @@ Bytes readFile(const std::string& path) {
     return Bytes(std::istreambuf_iterator<char>(in), {});
 }
 
-std::string shared(const std::string& rel) { return std::string(HUABU_SHARED_DIR) + "/pictures/" + rel; }
+std::string shared(const std::string& rel) { return std::string(HUABU_TEST_DATA) + "/pictures/" + rel; }
 
 std::uint32_t pixelAt(const pictures::ArgbImage& img, int x, int y) {
     return img.pixels[std::size_t(y) * img.width + x];

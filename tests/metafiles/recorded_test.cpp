@@ -1,4 +1,5 @@
-// Plays every metafile in shared/pictures/metafiles-recorded onto a white
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Plays every metafile in tests/data/pictures/metafiles-recorded onto a white
 // picture and compares it, pixel for pixel on the 24 colour bits, with the
 // recording implementation's own playback beside it (NAME.emf.bmp,
 // NAME.wmf.bmp). A file that differs leaves NAME.played.bmp in the test's
@@ -20,7 +21,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-fs::path recordedDir() { return fs::path(HUABU_SHARED_DIR) / "pictures" / "metafiles-recorded"; }
+fs::path recordedDir() { return fs::path(HUABU_TEST_DATA) / "pictures" / "metafiles-recorded"; }
 
 std::vector<std::uint8_t> readBytes(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);

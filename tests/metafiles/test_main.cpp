@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Text in metafiles is drawn with Qt's fonts, which need a GUI application;
 // the tests run on the offscreen platform.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A reproducible random walk through the real main window: presses, drags
 // and double clicks with any set of buttons held over every kind of control,
 // tool changes in the middle of drags, every command of the menus, the
@@ -296,7 +297,7 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     std::thread watchdog(watch, options.stallSeconds);
     QTemporaryDir folder;
-    const QString shared = QStringLiteral(HUABU_SHARED_DIR "/pictures/");
+    const QString shared = QStringLiteral(HUABU_TEST_DATA "/pictures/");
     const std::pair<const char*, const char*> pictures[] = {{"bmpsuite/g/pal8.bmp", "picture.bmp"},
                                                             {"ico/icotool_24bpp_32x32.ico", "icon.ico"},
                                                             {"metafiles-recorded/scene-shapes-then-fill.emf", "shapes.emf"},

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Small DIBs whose pixels are known: colour tables shorter than the depth,
 // row order, bit field widening, and the pixels RLE codes skip.
 #include <gtest/gtest.h>

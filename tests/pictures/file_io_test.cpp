@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Saving that keeps the user's files: which way each target is written, what
 // a failure leaves, and a file the user may not write left alone. Each case
 // runs as the user running the tests and, when that is the superuser, again

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Which image of an icon is shown, and how its AND mask applies.
 #include <gtest/gtest.h>
 

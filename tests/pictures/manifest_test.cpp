@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Walks the test pictures' manifests through picturedump, as a user of the
 // tool would: every file loads or fails as its row expects, and what a load
 // shows matches one of its references.
@@ -20,7 +21,8 @@
 
 namespace {
 
-const std::string kRoot = std::string(HUABU_SHARED_DIR) + "/..";
+// Manifests name their files relative to the repository's root.
+const std::string kRoot = std::string(HUABU_TEST_DATA) + "/../..";
 
 struct Row {
     std::string file, kind, expect, note, references;
@@ -38,7 +40,7 @@ std::vector<Row> readManifests() {
     std::vector<Row> rows;
     for (const char* manifest : {"/pictures/MANIFEST.tsv", "/pictures/bmpsuite/MANIFEST.tsv",
                                  "/pictures/metafiles-recorded/MANIFEST.tsv"}) {
-        std::ifstream in(std::string(HUABU_SHARED_DIR) + manifest);
+        std::ifstream in(std::string(HUABU_TEST_DATA) + manifest);
         std::string line;
         std::getline(in, line);  // column names
         while (std::getline(in, line)) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Loading by extension with the program's messages, and saving that never
 // leaves a damaged file behind.
 #include <gtest/gtest.h>
@@ -20,7 +21,7 @@ using picturetest::fileBytes;
 using picturetest::TestFolder;
 using picturetest::writeBytes;
 
-const std::string kPictures = std::string(HUABU_SHARED_DIR) + "/pictures/";
+const std::string kPictures = std::string(HUABU_TEST_DATA) + "/pictures/";
 const std::string kSmallBmp = kPictures + "bmpsuite/g/pal8.bmp";
 
 struct LoadCase {

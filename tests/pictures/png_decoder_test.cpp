@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // PNG images of every colour type and depth, stored plain and interlaced,
 // with every row filter in use: a small encoder here writes known samples
 // and the decoder must give back the pixels they stand for.

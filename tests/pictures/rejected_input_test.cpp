@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The smallest inputs that reach each error path of the BMP and icon
 // readers (PNG images included), with the message each must give.
 #include <gtest/gtest.h>

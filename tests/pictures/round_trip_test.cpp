@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pictures read and written again: bitmaps keep every pixel's colour at
 // every depth they were read from; icons come back byte for byte.
 #include <gtest/gtest.h>
@@ -8,7 +9,7 @@
 
 namespace {
 
-const std::string kPictures = std::string(HUABU_SHARED_DIR) + "/pictures/";
+const std::string kPictures = std::string(HUABU_TEST_DATA) + "/pictures/";
 
 class BitmapRoundTrip : public testing::TestWithParam<std::string> {};
 

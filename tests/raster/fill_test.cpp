@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Border fill against a plain breadth-first fill on pictures where the
 // brush cannot tell filled pixels from unfilled ones.
 #include <gtest/gtest.h>

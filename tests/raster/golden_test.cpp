@@ -1,4 +1,5 @@
-// Runs every drawing case in shared/drawing-cases/cases and compares the
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Runs every drawing case in tests/data/drawing-cases/cases and compares the
 // picture with the expected one, pixel for pixel on the 24 colour bits. A
 // failing case leaves NAME.actual.bmp and NAME.diff.bmp in the test's folder.
 #include <gtest/gtest.h>
@@ -59,7 +60,7 @@ bool readBmp24(const std::string& d, Rgb24Picture& out) {
     return true;
 }
 
-fs::path casesDir() { return fs::path(HUABU_SHARED_DIR) / "drawing-cases" / "cases"; }
+fs::path casesDir() { return fs::path(HUABU_TEST_DATA) / "drawing-cases" / "cases"; }
 
 std::vector<std::string> caseNames() {
     std::vector<std::string> names;

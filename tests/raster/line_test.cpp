@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Properties of lines, pen strokes and curves that the reference pictures
 // cannot show: clipping keeps exactly the pixels of the whole line, extreme
 // coordinates and widths cost only the picture, the reported rectangle covers

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The drawing state pictures played from records use: the clip, the
 // sixteen raster operations, a hollow brush, both fill rules and surface
 // fill. Each figure must honour it through whichever path writes its pixels.

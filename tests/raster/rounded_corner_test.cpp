@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Rounded rectangles of every proportion of corner to figure, with a thin
 // pen, against the rule the figure is built from: the four quarters of the
 // corner ellipse (drawn alone as an ellipse) at the four corners, joined by

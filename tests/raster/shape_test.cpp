@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Properties of the filled figures that the reference pictures cannot show:
 // clipping leaves the visible pixels unchanged, extreme coordinates draw
 // promptly and sensibly, and the reported rectangle covers every change.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "forms/font_dialog.h"
 
 #include <QFontDialog>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Whole-file reads, and writes that replace by rename where that is safe and
 // write in place where a rename would lose the file's links or owner.
 #include "file_io.h"

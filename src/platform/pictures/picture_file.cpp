@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Loading, saving and showing pictures: the file name's extension picks the
 // reader; the picture's own kind picks the writer.
 #include "picture_file.h"

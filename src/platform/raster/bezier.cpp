@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // PolyBezier: cubic segments flattened into a polyline and stroked with the
 // pen.
 //

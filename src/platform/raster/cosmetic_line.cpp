@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One-pixel lines as the platform draws pens of width 0 and 1.
 //
 // Along the major axis every step gets one pixel; the minor coordinate is the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Border fill: every pixel 4-connected to the start that is not the border
 // colour takes the brush. Surface fill is the same walk with the test turned
 // round: it stops at every pixel that is not the surface colour.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // LineTo, Polyline and the pen stroke every outline is drawn with.
 #include "pen_path.h"
 #include "pen_stroke.h"

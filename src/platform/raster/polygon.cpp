@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "pen_stroke.h"
 #include "polygon_fill.h"
 #include "span_painter.h"

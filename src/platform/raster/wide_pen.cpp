@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Solid lines of pens two pixels wide or more.
 //
 // A wide line is the union of three pieces: the round end at each end point

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // BMP files: the 14-byte file header ("BM", file size, reserved words and the
 // offset of the bits), then a DIB. The size and reserved fields are skipped:
 // writers fill them inconsistently. Rejected ("Bitmap image is not valid"):

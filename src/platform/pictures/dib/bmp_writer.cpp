@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes 24-bit bottom-up BMP files with a 40-byte info header, no colour
 // table and 96 dpi, a row at a time through a buffer of whole rows.
 #include <algorithm>

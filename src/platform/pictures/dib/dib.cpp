@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // decodeDib: a DIB into a fresh ArgbImage, with the AND mask of icon images.
 //
 // Icon images: the colour rows are followed by a 1-bit AND mask of the same

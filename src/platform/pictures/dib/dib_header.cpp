@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // DIB headers: what is read, skipped and rejected.
 //
 // Read: the 12-byte core header (16-bit sizes, 3-byte colour table entries)

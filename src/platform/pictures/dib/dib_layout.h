@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The parsed form of a DIB header, shared by the BMP and icon readers and by

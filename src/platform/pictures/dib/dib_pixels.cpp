@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Uncompressed DIB rows into 0xAARRGGBB pixels. Each depth has its own row
 // loop over plain bytes; the bits were checked against the layout before,
 // so the loops read without further bounds checks.

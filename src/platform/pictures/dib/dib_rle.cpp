@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // RLE8 and RLE4 bits: encoded runs, absolute runs (padded to whole words),
 // end of line, end of bitmap and deltas. Runs past the right edge are cut
 // there rather than wrapped; pixels no code reaches keep `skippedPixel`.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Icon files: a 6-byte header (reserved 0, type 1, image count), 16-byte
 // directory entries (size, colours, planes, bit count, bytes, offset), then
 // each image as a DIB with its AND mask or as a PNG file.

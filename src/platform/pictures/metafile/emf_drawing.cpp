@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The drawing records of the enhanced form: figures, paths, text, bitmaps.
 #include <cmath>
 

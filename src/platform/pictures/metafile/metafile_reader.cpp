@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading a metafile: the header of either form, then every record's framing,
 // so that the players can trust each record's size to stay inside the file.
 //

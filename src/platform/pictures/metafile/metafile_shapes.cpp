@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Figures as outlines of points, for paths, rotated mappings and the
 // old-form writer; and the default figure drawing of a target.
 #include <algorithm>

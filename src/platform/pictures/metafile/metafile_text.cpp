@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Text of metafile records: character sets of the old form, and glyphs drawn
 // with Qt's fonts into a coverage map that the canvas blends through its clip.
 #include <QFont>

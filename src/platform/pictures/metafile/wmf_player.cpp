@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Playback of old-form records. The placeable header's box is the window and
 // the picture is the viewport; window records move or resize the window, and
 // viewport and mapping-mode records are left alone, since the picture's size

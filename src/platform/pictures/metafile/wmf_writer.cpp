@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Converting an enhanced metafile to the placeable old form: the enhanced
 // records are played through the same device context as for display, and
 // what reaches the target is written as old-form records in device units.

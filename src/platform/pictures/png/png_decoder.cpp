@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // PNG files, as found inside icons: what is read, skipped and rejected.
 //
 // Read: IHDR, PLTE, tRNS, IDAT and IEND; every colour type at every depth it

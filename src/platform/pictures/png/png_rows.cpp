@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // PNG rows: filters None, Sub, Up, Average and Paeth, the seven Adam7 passes,
 // and every colour type at every depth it allows. 16-bit samples keep their
 // high byte (the tRNS key is compared on the full sample).
