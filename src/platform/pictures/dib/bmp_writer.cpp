@@ -41,6 +41,7 @@ __attribute__((target("ssse3"))) int packRowShuffled(const std::uint32_t* src, s
     int x = 0;
     for (; x + 16 <= width; x += 16, dst += 48) {
         const __m128i* in = reinterpret_cast<const __m128i*>(src + x);
+        _mm_prefetch(reinterpret_cast<const char*>(src + x + 512), _MM_HINT_NTA);
         const __m128i a = _mm_shuffle_epi8(_mm_loadu_si128(in), order);
         const __m128i b = _mm_shuffle_epi8(_mm_loadu_si128(in + 1), order);
         const __m128i c = _mm_shuffle_epi8(_mm_loadu_si128(in + 2), order);
