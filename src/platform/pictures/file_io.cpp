@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Reads of whole files or of pieces, and writes that replace by rename where that is safe and
-// write in place where a rename would lose the file's links or owner.
+// Reads of whole files or of pieces, and writes that replace by rename where
+// that is safe and write in place where a rename would lose the file's links
+// or owner.
 #include "file_io.h"
 
 #include <fcntl.h>

@@ -46,9 +46,10 @@ __attribute__((target("ssse3"))) int packRowShuffled(const std::uint32_t* src, s
         const __m128i b = _mm_shuffle_epi8(_mm_loadu_si128(in + 1), order);
         const __m128i c = _mm_shuffle_epi8(_mm_loadu_si128(in + 2), order);
         const __m128i d = _mm_shuffle_epi8(_mm_loadu_si128(in + 3), order);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), _mm_or_si128(a, _mm_slli_si128(b, 12)));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + 16), _mm_or_si128(_mm_srli_si128(b, 4), _mm_slli_si128(c, 8)));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + 32), _mm_or_si128(_mm_srli_si128(c, 8), _mm_slli_si128(d, 4)));
+        __m128i* out = reinterpret_cast<__m128i*>(dst);
+        _mm_storeu_si128(out, _mm_or_si128(a, _mm_slli_si128(b, 12)));
+        _mm_storeu_si128(out + 1, _mm_or_si128(_mm_srli_si128(b, 4), _mm_slli_si128(c, 8)));
+        _mm_storeu_si128(out + 2, _mm_or_si128(_mm_srli_si128(c, 8), _mm_slli_si128(d, 4)));
     }
     return x;
 }
