@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Any bytes as a BMP file: read, and write back what was read.
+// Any bytes as a BMP file: read from memory and read in pieces as a file is,
+// which must agree pixel for pixel, and write back what was read.
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
 
 #include "fuzz_limit.h"
 #include "pictures/dib/bmp_codec.h"
@@ -10,9 +13,21 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) { return fuzz::limitPictures(
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     auto surface = pictures::readBmp(data, size);
+    const pictures::ByteSource source{size, [&](std::uint64_t offset, std::uint8_t* into, std::size_t n) {
+                                          if (offset > size || n > size - offset) return false;
+                                          std::memcpy(into, data + offset, n);
+                                          return true;
+                                      }};
+    auto pieces = pictures::readBmp(source);
+    if (surface.ok() != pieces.ok() || surface.error() != pieces.error()) std::abort();
     if (surface) {
+        const raster::Surface& a = *surface.value();
+        const raster::Surface& b = *pieces.value();
+        if (a.width() != b.width() || a.height() != b.height() ||
+            std::memcmp(a.bits(), b.bits(), std::size_t(a.width()) * a.height() * 4) != 0)
+            std::abort();
         std::size_t written = 0;
-        pictures::writeBmp(*surface.value(), [&](const std::uint8_t*, std::size_t n) -> pictures::Result<void> {
+        pictures::writeBmp(a, [&](const std::uint8_t*, std::size_t n) -> pictures::Result<void> {
             written += n;
             return {};
         });

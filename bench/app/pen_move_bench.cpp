@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A pointer move with the pen, as the main window handles it: the pointer
 // routing, the canvas handler drawing a short segment and the repaint of what
-// it changed. The figure on a 4096 x 4096 picture is compared with the same
-// move on the picture the program makes at start-up size (683 x 456), so the
-// ratio shows whether any step grows with the picture.
+// it changed. The figure on a 16384 x 16384 picture, in the window at a
+// screen's size, is compared with the same move on the picture the program
+// makes at start-up size (683 x 456), so the ratio shows whether any step
+// grows with the picture.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -13,6 +14,7 @@
 #include "app/unit1.h"
 #include "forms/application.h"
 #include "ratio_reporter.h"
+#include "screen_window.h"
 #include "ui/tform1.h"
 
 namespace {
@@ -32,7 +34,6 @@ protected:
     }
 };
 
-constexpr int kLarge = 4096;
 constexpr int kStartupCanvasWidth = 683;
 
 void sendMouse(QWidget* target, QEvent::Type type, QPoint local, Qt::MouseButton button) {
@@ -50,23 +51,19 @@ void paintPending() {
 void penMoves(benchmark::State& state, bool largePicture) {
     Unit1::initialization();
     TForm1 form;
-    form.show();
-    QCoreApplication::processEvents();
-    // With the window grown until the canvas is 4096 x 4096, the picture
-    // made at the first drawing access is that large and all of it is on
-    // show: a repaint of more than the changed pixels would cost in
-    // proportion.
     if (largePicture) {
-        form.resize(form.width() - form.Image->width() + kLarge, form.height() - form.Image->height() + kLarge);
+        bench::showWithPicture(form, bench::kLargestSide);
+    } else {
+        form.show();
         QCoreApplication::processEvents();
     }
-    // The press lays the pen down, and its first drawing access makes the
-    // picture at the canvas's size.
+    // The press lays the pen down; on the start-up picture its first drawing
+    // access makes the picture at the canvas's size.
     const QPoint ends[2] = {{40, 40}, {49, 44}};
     sendMouse(form.Image, QEvent::MouseButtonPress, ends[0], Qt::LeftButton);
     QCoreApplication::processEvents();
     const raster::Surface* bitmap = form.Image->picture().bitmap();
-    const int expected = largePicture ? kLarge : kStartupCanvasWidth;
+    const int expected = largePicture ? bench::kLargestSide : kStartupCanvasWidth;
     if (bitmap == nullptr || bitmap->width() != expected) {
         state.SkipWithError("the press made no picture of the expected size");
         return;

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The drawing tools through the main window, as a user drives them:
-//  - one curve move (erase and preview) on a 4096 x 4096 picture against the
-//    same move on the start-up picture (683 x 456): the ratio shows whether
-//    anything but the curve's own pixels costs;
+//  - one curve move (erase and preview) and one rectangle (press, release
+//    and repaint) on a 16384 x 16384 picture, in the window at a screen's
+//    size, against the same on the start-up picture (683 x 456): the ratio
+//    shows whether anything but the figure's own pixels costs;
 //  - a polygon click with 10,000, 100,000 and 1,000,000 points in the list:
 //    the time per point should stay flat, and the list's memory should be the
 //    points alone;
@@ -21,11 +22,10 @@
 #include "forms/application.h"
 #include "forms/canvas.h"
 #include "ratio_reporter.h"
+#include "screen_window.h"
 #include "ui/tform1.h"
 
 namespace {
-
-constexpr int kLarge = 4096;
 
 void sendMouse(QWidget* target, QEvent::Type type, QPoint local, Qt::MouseButtons held,
                Qt::MouseButton button = Qt::NoButton) {
@@ -41,17 +41,17 @@ void release(QWidget* w, QPoint p) { sendMouse(w, QEvent::MouseButtonRelease, p,
 // Delivers the repaint the event asked for, now, as the event loop would.
 void paintPending() { QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest); }
 
-// The main window shown, its canvas grown to 4096 x 4096 when asked, and the
-// picture made at the canvas's size.
+// The main window shown with the picture made at the canvas's size, or at a
+// screen's size holding the largest picture when asked.
 std::unique_ptr<TForm1> shownForm(bool largePicture) {
     Unit1::initialization();
     auto form = std::make_unique<TForm1>();
+    if (largePicture) {
+        bench::showWithPicture(*form, bench::kLargestSide);
+        return form;
+    }
     form->show();
     QCoreApplication::processEvents();
-    if (largePicture) {
-        form->resize(form->width() - form->Image->width() + kLarge, form->height() - form->Image->height() + kLarge);
-        QCoreApplication::processEvents();
-    }
     form->Image->canvas().penColour();
     return form;
 }
@@ -121,8 +121,8 @@ const QPoint kBoxFrom{150, 100};
 const QPoint kBoxTo{450, 350};
 
 // Press and release with a box tool, and the repaint of what it drew.
-void toolBox(benchmark::State& state, Box box) {
-    auto form = shownForm(false);
+void toolBox(benchmark::State& state, Box box, bool largePicture = false) {
+    auto form = shownForm(largePicture);
     QWidget* canvas = form->Image;
     forms::SpeedButton* buttons[] = {form->rectangleBut, form->roundrectBut, form->ellispeBut};
     buttons[static_cast<int>(box)]->click();
@@ -159,6 +159,10 @@ int main(int argc, char** argv) {
         ->Arg(10'000)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
     const std::pair<const char*, Box> boxes[] = {
         {"Rectangle", Box::Rectangle}, {"RoundRect", Box::RoundRect}, {"Ellipse", Box::Ellipse}};
+    benchmark::RegisterBenchmark("Ours/RectangleOnLargest",
+                                 [](benchmark::State& s) { toolBox(s, Box::Rectangle, true); })->Unit(us);
+    benchmark::RegisterBenchmark("StartupPicture/RectangleOnLargest",
+                                 [](benchmark::State& s) { toolBox(s, Box::Rectangle); })->Unit(us);
     for (const auto& [name, box] : boxes) {
         benchmark::RegisterBenchmark((std::string("Ours/") + name + "Release").c_str(),
                                      [box = box](benchmark::State& s) { toolBox(s, box); })->Unit(us);

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// 清除影像 and the fill test on a 4096 x 4096 picture as the main window runs
-// them: the menu item or Button2, the handler, the border fill and the
-// repaint of the changed rectangle, all of the picture. Each is compared with
-// the bare drawing-surface fill of a picture of the same size and content,
-// so the ratio shows what the window adds to the fill.
+// 清除影像 and the fill test on the largest picture, 16384 x 16384, as the
+// main window at a screen's size runs them: the menu item or Button2, the
+// handler, the border fill and the repaint of what is on show. Each is
+// compared with the bare drawing-surface fill of a picture of the same size
+// and content, so the ratio shows what the window adds to the fill.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -14,11 +14,12 @@
 #include "forms/application.h"
 #include "forms/canvas.h"
 #include "ratio_reporter.h"
+#include "screen_window.h"
 #include "ui/tform1.h"
 
 namespace {
 
-constexpr int kSide = 4096;
+constexpr int kSide = bench::kLargestSide;
 constexpr raster::Colour kWhite = 0xFFFFFF;
 constexpr raster::Colour kBlack = 0x000000;
 constexpr raster::Colour kRed = 0x0000FF;
@@ -28,25 +29,19 @@ void paintPending() {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
 }
 
-// The main window grown until its canvas, and so the picture its first
-// drawing access makes, is kSide square and all on show.
+// The main window at a screen's size holding a white picture kSide square.
 class LargeWindow {
 public:
     LargeWindow() {
         Unit1::initialization();
-        form.show();
-        QCoreApplication::processEvents();
-        form.resize(form.width() - form.Image->width() + kSide, form.height() - form.Image->height() + kSide);
-        QCoreApplication::processEvents();
-        form.Image->canvas().penColour();  // makes the picture
-        paintPending();
+        bench::showWithPicture(form, kSide);
     }
     // False, with the benchmark marked skipped, when the picture is not kSide square.
     bool ready(benchmark::State& state) const {
         const raster::Surface* s = form.Image->picture().bitmap();
         if (s != nullptr && s->width() == kSide && s->height() == kSide)
             return true;
-        state.SkipWithError("the picture is not 4096 x 4096");
+        state.SkipWithError("the picture is not of the size asked");
         return false;
     }
     // The whole picture `colour`, and painted, with the timer stopped; the
@@ -142,11 +137,11 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     forms::Application application;
     const auto ms = benchmark::kMillisecond;
-    benchmark::RegisterBenchmark("Ours/CleanImage4096", Ours_CleanImage)->Unit(ms);
-    benchmark::RegisterBenchmark("Surface/CleanImage4096", Surface_CleanImage)->Unit(ms);
-    benchmark::RegisterBenchmark("Ours/CleanClearPicture4096", Ours_CleanClearPicture)->Unit(ms);
-    benchmark::RegisterBenchmark("Surface/CleanClearPicture4096", Surface_CleanClearPicture)->Unit(ms);
-    benchmark::RegisterBenchmark("Ours/FillTest4096", Ours_FillTest)->Unit(ms);
-    benchmark::RegisterBenchmark("Surface/FillTest4096", Surface_FillTest)->Unit(ms);
+    benchmark::RegisterBenchmark("Ours/CleanImage", Ours_CleanImage)->Unit(ms);
+    benchmark::RegisterBenchmark("Surface/CleanImage", Surface_CleanImage)->Unit(ms);
+    benchmark::RegisterBenchmark("Ours/CleanClearPicture", Ours_CleanClearPicture)->Unit(ms);
+    benchmark::RegisterBenchmark("Surface/CleanClearPicture", Surface_CleanClearPicture)->Unit(ms);
+    benchmark::RegisterBenchmark("Ours/FillTest", Ours_FillTest)->Unit(ms);
+    benchmark::RegisterBenchmark("Surface/FillTest", Surface_FillTest)->Unit(ms);
     return bench::runWithRatios(argc, argv);
 }

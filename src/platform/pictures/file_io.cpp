@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Whole-file reads, and writes that replace by rename where that is safe and
-// write in place where a rename would lose the file's links or owner.
+// Reads of whole files or of pieces, and writes that replace by rename where
+// that is safe and write in place where a rename would lose the file's links
+// or owner.
 #include "file_io.h"
 
 #include <fcntl.h>
@@ -12,6 +13,7 @@
 #include <cerrno>
 #include <climits>
 #include <new>
+#include <utility>
 
 namespace pictures {
 
@@ -86,6 +88,38 @@ int createTemporary(const std::string& folder, std::string& name) {
 }
 
 }  // namespace
+
+FileSource::FileSource(int fd, std::uint64_t size) : fd_(fd) {
+    bytes_.size = size;
+    bytes_.read = [fd](std::uint64_t offset, std::uint8_t* into, std::size_t size) {
+        while (size > 0) {
+            const ssize_t n = ::pread(fd, into, size, static_cast<off_t>(offset));
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) return false;
+            into += n;
+            size -= static_cast<std::size_t>(n);
+            offset += static_cast<std::uint64_t>(n);
+        }
+        return true;
+    };
+}
+
+FileSource::FileSource(FileSource&& other) noexcept : fd_(other.fd_), bytes_(std::move(other.bytes_)) {
+    other.fd_ = -1;
+}
+
+FileSource::~FileSource() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+Result<FileSource> FileSource::open(const std::string& fileName) {
+    const int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat st;
+    if (fd >= 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode))
+        return FileSource(fd, static_cast<std::uint64_t>(st.st_size));
+    if (fd >= 0) ::close(fd);
+    return Result<FileSource>::failure(cannotOpen(fileName));
+}
 
 Result<FileBytes> readWholeFile(const std::string& fileName) {
     Descriptor fd(::open(fileName.c_str(), O_RDONLY | O_CLOEXEC));

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "pictures/dib/bmp_codec.h"
+#include "byte_stream.h"
 #include "result.h"
 
 namespace pictures {
@@ -15,6 +15,24 @@ namespace pictures {
 struct FileBytes {
     std::unique_ptr<std::uint8_t[]> data;
     std::size_t size = 0;
+};
+
+// A regular file open for reading in pieces, as many bytes as its size said
+// when it was opened. Error: "Cannot open file %s", also for folders and
+// other files that are not regular.
+class FileSource {
+public:
+    static Result<FileSource> open(const std::string& fileName);
+    FileSource(FileSource&& other) noexcept;
+    FileSource& operator=(FileSource&&) = delete;
+    ~FileSource();
+
+    const ByteSource& bytes() const { return bytes_; }
+
+private:
+    explicit FileSource(int fd, std::uint64_t size);
+    int fd_;
+    ByteSource bytes_;
 };
 
 // Reads a whole regular file, as many bytes as its size says (fewer if it

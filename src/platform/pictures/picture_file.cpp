@@ -30,13 +30,17 @@ std::string lowerCase(std::string text) {
     return text;
 }
 
+// A bitmap is read a piece at a time: its pixels are most of what it costs.
+Result<Picture> readBitmap(const std::string& fileName) {
+    auto file = FileSource::open(fileName);
+    if (!file) return Result<Picture>::failure(file.error());
+    auto surface = readBmp(file.value().bytes());
+    if (!surface) return Result<Picture>::failure(surface.error());
+    return Picture::fromBitmap(surface.take());
+}
+
 Result<Picture> readAs(const std::string& kind, const FileBytes& file) {
     const std::uint8_t* data = file.data.get();
-    if (kind == "bmp") {
-        auto surface = readBmp(data, file.size);
-        if (!surface) return Result<Picture>::failure(surface.error());
-        return Picture::fromBitmap(surface.take());
-    }
     if (kind == "ico") {
         auto icon = readIcon(data, file.size);
         if (!icon) return Result<Picture>::failure(icon.error());
@@ -55,6 +59,7 @@ Result<Picture> loadPicture(const std::string& fileName) {
     if (kind != "bmp" && kind != "ico" && kind != "emf" && kind != "wmf") {
         return Result<Picture>::failure("Unknown picture file extension (." + extension + ")");
     }
+    if (kind == "bmp") return readBitmap(fileName);
     auto file = readWholeFile(fileName);
     if (!file) return Result<Picture>::failure(file.error());
     return readAs(kind, file.value());

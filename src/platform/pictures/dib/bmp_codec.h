@@ -3,11 +3,11 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <memory>
 
 #include "dib_layout.h"
 #include "raster/surface.h"
+#include "pictures/byte_stream.h"
 #include "pictures/result.h"
 
 namespace pictures {
@@ -24,6 +24,8 @@ public:
     // Pixels come out opaque.
     Result<void> decodeInto(raster::Surface& surface) const;
 
+    const dib::Layout& layout() const { return layout_; }
+
 private:
     dib::Layout layout_;
     const std::uint8_t* bits_ = nullptr;
@@ -35,9 +37,11 @@ private:
 // std::bad_alloc when memory cannot hold a picture within the limit.
 Result<std::unique_ptr<raster::Surface>> readBmp(const std::uint8_t* data, std::size_t size);
 
-// Receives the bytes of a file being written, in order; a failure stops
-// writing.
-using ByteSink = std::function<Result<void>(const std::uint8_t* bytes, std::size_t size)>;
+// As readBmp over bytes in memory, reading uncompressed rows a band at a
+// time, so that opening a large file costs its pixels and little more.
+// A file that no longer holds what its headers promised is a "Stream read
+// error".
+Result<std::unique_ptr<raster::Surface>> readBmp(const ByteSource& source);
 
 // Writes the surface as a 24-bit bottom-up BMP file. Error: the first
 // failure of `sink`.

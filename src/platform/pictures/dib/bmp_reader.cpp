@@ -6,8 +6,10 @@
 // file header, and whatever the DIB header reader rejects. Uncompressed bits
 // shorter than the header announces, and RLE codes that end before the end
 // of the picture, are a "Stream read error", found before any pixel memory
-// is taken.
+// is taken. Files are read a band of rows at a time where they are not
+// compressed.
 #include <algorithm>
+#include <vector>
 
 #include "bmp_codec.h"
 
@@ -16,9 +18,47 @@ namespace pictures {
 namespace {
 
 constexpr std::size_t kFileHeader = 14;
+// Rows are read from a file in pieces of about this size.
+constexpr std::size_t kBandBytes = std::size_t(1) << 20;
+
+using SurfaceResult = Result<std::unique_ptr<raster::Surface>>;
 
 bool isRle(const dib::Layout& l) {
     return l.compression == dib::Compression::Rle8 || l.compression == dib::Compression::Rle4;
+}
+
+// The picture has no transparency: a bitmap's alpha is dropped.
+void makeOpaque(raster::Surface& surface) {
+    std::uint32_t* p = surface.bits();
+    const std::size_t count = std::size_t(surface.width()) * static_cast<std::size_t>(surface.height());
+    for (std::size_t i = 0; i < count; ++i) p[i] |= 0xFF000000u;
+}
+
+// The size is within the picture limit, so a failure to hold it is memory
+// running short, not a broken file: std::bad_alloc goes to the caller.
+std::unique_ptr<raster::Surface> surfaceFor(const dib::Layout& l) {
+    return std::make_unique<raster::Surface>(l.width, l.height, raster::Surface::Fill::Uninitialised);
+}
+
+// Decodes uncompressed rows from `bitsOffset` on, one band at a time. The
+// headers have been checked against the file's size.
+Result<void> decodeBands(const ByteSource& source, std::uint64_t bitsOffset, const dib::Layout& l,
+                         raster::Surface& surface) {
+    const int rowsPerBand = static_cast<int>(
+        std::clamp<std::uint64_t>(kBandBytes / l.rowBytes, 1, static_cast<std::uint64_t>(l.height)));
+    std::vector<std::uint8_t> band(static_cast<std::size_t>(rowsPerBand * l.rowBytes));
+    const dib::Target target{surface.bits(), static_cast<std::size_t>(surface.width())};
+    for (int first = 0; first < l.height; first += rowsPerBand) {
+        const int rows = std::min(rowsPerBand, l.height - first);
+        const std::uint64_t offset = bitsOffset + std::uint64_t(first) * l.rowBytes;
+        // The last row's padding may be missing from the file.
+        const std::size_t bytes =
+            static_cast<std::size_t>(std::min<std::uint64_t>(rows * l.rowBytes, source.size - offset));
+        if (!source.read(offset, band.data(), bytes)) return Result<void>::failure(kStreamReadError);
+        dib::decodeUncompressedRows(l, band.data(), first, rows, target);
+    }
+    if (l.hasAlpha) makeOpaque(surface);
+    return {};
 }
 
 }  // namespace
@@ -52,25 +92,48 @@ Result<void> BmpDecoder::decodeInto(raster::Surface& surface) const {
     const std::size_t stride = static_cast<std::size_t>(surface.width());
     if (auto done = dib::decodePixels(layout_, bits_, bitsSize_, {surface.bits(), stride}, 0xFF000000u); !done)
         return done;
-    if (layout_.hasAlpha) {
-        // The picture has no transparency: a bitmap's alpha is dropped.
-        std::uint32_t* p = surface.bits();
-        const std::size_t count = stride * static_cast<std::size_t>(surface.height());
-        for (std::size_t i = 0; i < count; ++i) p[i] |= 0xFF000000u;
-    }
+    if (layout_.hasAlpha) makeOpaque(surface);
     return {};
 }
 
-Result<std::unique_ptr<raster::Surface>> readBmp(const std::uint8_t* data, std::size_t size) {
-    using Out = Result<std::unique_ptr<raster::Surface>>;
+SurfaceResult readBmp(const std::uint8_t* data, std::size_t size) {
     auto decoder = BmpDecoder::open(data, size);
-    if (!decoder) return Out::failure(decoder.error());
-    // The size is within the picture limit, so a failure to hold it is memory
-    // running short, not a broken file: std::bad_alloc goes to the caller.
-    auto surface = std::make_unique<raster::Surface>(decoder.value().width(), decoder.value().height(),
-                                                     raster::Surface::Fill::Uninitialised);
-    if (auto done = decoder.value().decodeInto(*surface); !done) return Out::failure(done.error());
-    return Out(std::move(surface));
+    if (!decoder) return SurfaceResult::failure(decoder.error());
+    auto surface = surfaceFor(decoder.value().layout());
+    if (auto done = decoder.value().decodeInto(*surface); !done) return SurfaceResult::failure(done.error());
+    return SurfaceResult(std::move(surface));
+}
+
+// The checks are BmpDecoder::open's, made on the headers alone; the bits
+// are not read until the picture's memory is taken.
+SurfaceResult readBmp(const ByteSource& source) {
+    std::vector<std::uint8_t> head(static_cast<std::size_t>(std::min<std::uint64_t>(source.size, kFileHeader)));
+    if (!source.read(0, head.data(), head.size())) return SurfaceResult::failure(kStreamReadError);
+    if (head.size() < 2 || head[0] != 'B' || head[1] != 'M') return SurfaceResult::failure(dib::kBitmapNotValid);
+    if (head.size() < kFileHeader) return SurfaceResult::failure(kStreamReadError);
+    ByteReader header(head.data(), head.size());
+    header.seek(10);
+    const std::uint32_t bitsOffset = header.u32();
+    if (bitsOffset < kFileHeader) return SurfaceResult::failure(dib::kBitmapNotValid);
+    // Compressed files are small beside their pixels: they are read whole.
+    head.resize(static_cast<std::size_t>(std::min<std::uint64_t>(bitsOffset, source.size)));
+    if (!source.read(kFileHeader, head.data() + kFileHeader, head.size() - kFileHeader))
+        return SurfaceResult::failure(kStreamReadError);
+    auto layout = dib::parseLayout(head.data() + kFileHeader, head.size() - kFileHeader, DibImage::Plain);
+    if (!layout) return SurfaceResult::failure(layout.error());
+    if (bitsOffset > source.size) return SurfaceResult::failure(kStreamReadError);
+    if (isRle(layout.value())) {
+        head.resize(static_cast<std::size_t>(source.size));
+        if (!source.read(bitsOffset, head.data() + bitsOffset, head.size() - bitsOffset))
+            return SurfaceResult::failure(kStreamReadError);
+        return readBmp(head.data(), head.size());
+    }
+    if (dib::uncompressedBitsNeeded(layout.value()) > source.size - bitsOffset)
+        return SurfaceResult::failure(kStreamReadError);
+    auto surface = surfaceFor(layout.value());
+    if (auto done = decodeBands(source, bitsOffset, layout.value(), *surface); !done)
+        return SurfaceResult::failure(done.error());
+    return SurfaceResult(std::move(surface));
 }
 
 }  // namespace pictures

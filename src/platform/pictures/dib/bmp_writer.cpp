@@ -5,14 +5,21 @@
 #include <cstring>
 #include <vector>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 #include "bmp_codec.h"
+#include "raster/processor.h"
 
 namespace pictures {
 
 namespace {
 
 constexpr std::size_t kHeaders = 14 + 40;
-constexpr std::size_t kChunkBytes = std::size_t(1) << 20;
+// Small enough that the packed rows are still in the cache when the sink
+// copies or writes them.
+constexpr std::size_t kChunkBytes = std::size_t(128) << 10;
 constexpr std::uint32_t kPixelsPerMetre96Dpi = 3780;
 
 void put16(std::uint8_t* p, std::uint32_t v) {
@@ -26,9 +33,37 @@ void put32(std::uint8_t* p, std::uint32_t v) {
 
 void storeWord(std::uint8_t* p, std::uint32_t v) { std::memcpy(p, &v, 4); }
 
+#if defined(__x86_64__)
+// Sixteen pixels a step: each group of four loses its alpha bytes in one
+// shuffle, and the four 12-byte groups are joined into three whole stores.
+__attribute__((target("ssse3"))) int packRowShuffled(const std::uint32_t* src, std::uint8_t* dst, int width) {
+    const __m128i order = _mm_setr_epi8(0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1);
+    int x = 0;
+    for (; x + 16 <= width; x += 16, dst += 48) {
+        const __m128i* in = reinterpret_cast<const __m128i*>(src + x);
+        _mm_prefetch(reinterpret_cast<const char*>(src + x + 512), _MM_HINT_NTA);
+        const __m128i a = _mm_shuffle_epi8(_mm_loadu_si128(in), order);
+        const __m128i b = _mm_shuffle_epi8(_mm_loadu_si128(in + 1), order);
+        const __m128i c = _mm_shuffle_epi8(_mm_loadu_si128(in + 2), order);
+        const __m128i d = _mm_shuffle_epi8(_mm_loadu_si128(in + 3), order);
+        __m128i* out = reinterpret_cast<__m128i*>(dst);
+        _mm_storeu_si128(out, _mm_or_si128(a, _mm_slli_si128(b, 12)));
+        _mm_storeu_si128(out + 1, _mm_or_si128(_mm_srli_si128(b, 4), _mm_slli_si128(c, 8)));
+        _mm_storeu_si128(out + 2, _mm_or_si128(_mm_srli_si128(c, 8), _mm_slli_si128(d, 4)));
+    }
+    return x;
+}
+#endif
+
 // 0xFFRRGGBB pixels to B, G, R bytes; four pixels make three words.
 void packRow(const std::uint32_t* src, std::uint8_t* dst, int width) {
     int x = 0;
+#if defined(__x86_64__)
+    if (raster::processorHasSsse3()) {
+        x = packRowShuffled(src, dst, width);
+        dst += 3 * x;
+    }
+#endif
     for (; x + 4 <= width; x += 4, dst += 12) {
         const std::uint32_t a = src[x], b = src[x + 1], c = src[x + 2], d = src[x + 3];
         storeWord(dst, (a & 0x00FFFFFFu) | b << 24);

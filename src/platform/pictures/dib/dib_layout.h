@@ -75,6 +75,11 @@ struct Target {
 Result<void> decodePixels(const Layout& layout, const std::uint8_t* bits, std::size_t bitsSize,
                     Target target, std::uint32_t skippedPixel);
 
+// Decodes stored rows first .. first + count - 1 of uncompressed bits (bottom
+// row first unless the layout is top-down) into their places in the whole
+// picture's target; `bits` holds those rows only, checked as above.
+void decodeUncompressedRows(const Layout& layout, const std::uint8_t* bits, int first, int count, Target target);
+
 // Walks RLE8 or RLE4 codes without decoding them: kStreamReadError when the
 // data ends before the end-of-bitmap code or the last row. The decoders
 // call it before taking pixel memory, since a few bytes of RLE may declare

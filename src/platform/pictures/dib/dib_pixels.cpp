@@ -143,18 +143,14 @@ struct MaskedRow {
 
 }  // namespace
 
-Result<void> decodePixels(const Layout& l, const std::uint8_t* bits, std::size_t bitsSize, Target target,
-                    std::uint32_t skippedPixel) {
-    if (l.compression == Compression::Rle8 || l.compression == Compression::Rle4) {
-        return decodeRle(l, bits, bitsSize, target, skippedPixel);
-    }
+void decodeUncompressedRows(const Layout& l, const std::uint8_t* bits, int first, int count, Target target) {
     const bool plain32 = l.bitCount == 32 && l.standardMasks &&
                          (!l.hasAlpha || l.alpha.mask == 0xFF000000u);
     const std::uint32_t opaque = l.hasAlpha ? 0 : 0xFF000000u;
     const MaskedRow masked(l);
     const bool pastCache = std::uint64_t(l.width) * l.height * 4 >= kPastCacheBytes;
-    for (int sy = 0; sy < l.height; ++sy) {
-        const std::uint8_t* src = bits + static_cast<std::size_t>(sy) * l.rowBytes;
+    for (int sy = first; sy < first + count; ++sy) {
+        const std::uint8_t* src = bits + static_cast<std::size_t>(sy - first) * l.rowBytes;
         const int dy = l.topDown ? sy : l.height - 1 - sy;
         std::uint32_t* dst = target.pixels + static_cast<std::size_t>(dy) * target.stride;
         switch (l.bitCount) {
@@ -171,6 +167,14 @@ Result<void> decodePixels(const Layout& l, const std::uint8_t* bits, std::size_t
 #if defined(__x86_64__)
     if (pastCache) _mm_sfence();
 #endif
+}
+
+Result<void> decodePixels(const Layout& l, const std::uint8_t* bits, std::size_t bitsSize, Target target,
+                    std::uint32_t skippedPixel) {
+    if (l.compression == Compression::Rle8 || l.compression == Compression::Rle4) {
+        return decodeRle(l, bits, bitsSize, target, skippedPixel);
+    }
+    decodeUncompressedRows(l, bits, 0, l.height, target);
     return {};
 }
 
