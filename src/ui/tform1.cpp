@@ -16,7 +16,7 @@ TForm1::TForm1() {
     mVstatus->setChecked(true);
     mVword->setChecked(true);
     mEcopyto->setEnabled(false);
-    setWindowTitle(QStringLiteral("未命名檔案"));
+    setWindowTitle(document::untitledName());
 }
 
 TForm1::~TForm1() = default;

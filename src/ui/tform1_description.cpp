@@ -28,6 +28,16 @@ constexpr std::array<forms::Colour, 28> kPalette = {
     0xFF00FF, 0x80FFFF, 0x80FF00, 0xFFFF80, 0xFF8080, 0x8000FF, 0x4080FF,
 };
 
+// The palette's swatches, in the order of their fills above.
+using SwatchField = forms::Shape* TForm1::*;
+constexpr std::array<SwatchField, 28> kSwatches = {
+    &TForm1::Shape1,  &TForm1::Shape2,  &TForm1::Shape3,  &TForm1::Shape4,  &TForm1::Shape5,  &TForm1::Shape6,
+    &TForm1::Shape7,  &TForm1::Shape8,  &TForm1::Shape9,  &TForm1::Shape10, &TForm1::Shape11, &TForm1::Shape12,
+    &TForm1::Shape13, &TForm1::Shape14, &TForm1::Shape15, &TForm1::Shape16, &TForm1::Shape17, &TForm1::Shape18,
+    &TForm1::Shape19, &TForm1::Shape20, &TForm1::Shape21, &TForm1::Shape22, &TForm1::Shape23, &TForm1::Shape24,
+    &TForm1::Shape25, &TForm1::Shape26, &TForm1::Shape27, &TForm1::Shape28,
+};
+
 std::vector<forms::FilterEntry> pictureFilter(forms::PictureDialog::Mode mode) {
     const bool save = mode == forms::PictureDialog::Mode::Save;
     return {
@@ -111,14 +121,10 @@ void TForm1::createColourBox() {
     rightShape = shape("rightShape", 24, 24, 17, 0xFFFFFF);
     leftShape = shape("leftShape", 16, 16, 17, 0x000000);
 
-    forms::Shape** palette[] = {&Shape1,  &Shape2,  &Shape3,  &Shape4,  &Shape5,  &Shape6,  &Shape7,
-                                &Shape8,  &Shape9,  &Shape10, &Shape11, &Shape12, &Shape13, &Shape14,
-                                &Shape15, &Shape16, &Shape17, &Shape18, &Shape19, &Shape20, &Shape21,
-                                &Shape22, &Shape23, &Shape24, &Shape25, &Shape26, &Shape27, &Shape28};
-    for (int i = 0; i < 28; ++i) {
-        const QByteArray name = "Shape" + QByteArray::number(i + 1);
-        *palette[i] = shape(name.constData(), 56 + 16 * (i % 14), 8 + 16 * (i / 14), 17,
-                            kPalette[static_cast<std::size_t>(i)]);
+    for (std::size_t i = 0; i < kSwatches.size(); ++i) {
+        const QByteArray name = "Shape" + QByteArray::number(static_cast<int>(i) + 1);
+        const int column = static_cast<int>(i % 14), row = static_cast<int>(i / 14);
+        this->*kSwatches[i] = shape(name.constData(), 56 + 16 * column, 8 + 16 * row, 17, kPalette[i]);
     }
 }
 
@@ -270,8 +276,6 @@ void TForm1::bindEvents() {
         forms::bind(button->OnClick, this, handler);
     forms::bind(PenWidth->OnChange, this, &TForm1::PenWidthChange);
     forms::bind(Button2->OnClick, this, &TForm1::Button2Click);
-    for (forms::Shape* swatch : {Shape1,  Shape2,  Shape3,  Shape4,  Shape5,  Shape6,  Shape7,  Shape8,  Shape9,  Shape10,
-                                 Shape11, Shape12, Shape13, Shape14, Shape15, Shape16, Shape17, Shape18, Shape19, Shape20,
-                                 Shape21, Shape22, Shape23, Shape24, Shape25, Shape26, Shape27, Shape28})
-        forms::bind(swatch->OnMouseDown, this, &TForm1::Shape1MouseDown);
+    for (SwatchField swatch : kSwatches)
+        forms::bind((this->*swatch)->OnMouseDown, this, &TForm1::Shape1MouseDown);
 }

@@ -21,7 +21,7 @@
 #include <memory>
 
 #include "../forms/modal.h"
-#include "app/program_icon.h"
+#include "program/program_icon.h"
 #include "app/unit1.h"
 #include "forms/application.h"
 #include "ui/tform1.h"

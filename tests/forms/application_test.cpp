@@ -3,6 +3,8 @@
 
 #include <QAbstractButton>
 #include <QMessageBox>
+#include <new>
+#include <stdexcept>
 
 #include "forms/application.h"
 #include "forms/component_error.h"
@@ -54,7 +56,9 @@ TEST(ApplicationTest, StartUpErrorIsShownAndRunEndsWithZero) {
     };
     const Case cases[] = {
         {[] { throw forms::ComponentError("Bitmap image is not valid"); }, "Bitmap image is not valid"},
+        {[] { throw std::bad_alloc(); }, "Out of memory"},
         {[] { throw std::runtime_error("not a component error"); }, ""},
+        {[] { throw 42; }, ""},
     };
     for (const auto& c : cases) {
         forms::Application app;

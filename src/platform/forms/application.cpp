@@ -11,10 +11,8 @@
 #include <QSettings>
 #include <QTranslator>
 #include <QWidget>
-#include <exception>
 #include <vector>
 
-#include "forms/component_error.h"
 #include "forms/form.h"
 #include "forms/guard.h"
 
@@ -141,12 +139,8 @@ int Application::run(const std::function<void()>& startUp) {
         startUp();
         if (Form* main = mainForm())
             main->show();
-    } catch (const ComponentError& e) {
-        showError(e.message());
-        return 0;
-    } catch (const std::exception&) {
-        // Errors of other kinds are shown as a component error without a message.
-        showError({});
+    } catch (...) {
+        showCurrentError(OtherErrors::ShowEmpty);
         return 0;
     }
     if (mainForm())

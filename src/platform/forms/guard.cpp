@@ -18,7 +18,7 @@ void runGuarded(const std::function<void()>& handler) {
     }
 }
 
-void showCurrentError() noexcept {
+void showCurrentError(OtherErrors others) noexcept {
     try {
         try {
             throw;
@@ -27,7 +27,7 @@ void showCurrentError() noexcept {
         } catch (const std::bad_alloc&) {
             Application::showError(kOutOfMemory);
         } catch (const std::exception& e) {
-            Application::showError(e.what());
+            Application::showError(others == OtherErrors::ShowText ? e.what() : std::string());
         } catch (...) {
             Application::showError({});
         }

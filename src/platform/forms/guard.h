@@ -11,9 +11,14 @@ namespace forms {
 // through Qt's own code.
 void runGuarded(const std::function<void()>& handler);
 
+// What the error box says of an exception that is not a component error and
+// not an allocation failure: its own text in a handler; nothing at start-up,
+// where such an error stands for a component error without a message.
+enum class OtherErrors { ShowText, ShowEmpty };
+
 // Shows the exception being handled in the error box; an allocation failure
 // reads "Out of memory". Call only inside a catch block. Never throws.
-void showCurrentError() noexcept;
+void showCurrentError(OtherErrors others = OtherErrors::ShowText) noexcept;
 
 inline constexpr const char* kOutOfMemory = "Out of memory";
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app/program_icon.h"
+#include "program/program_icon.h"
 #include "forms/application.h"
 #include "ui/tform1.h"
 #include "ui/tform2.h"
