@@ -93,13 +93,13 @@ bool EmfPlayer::figureRecord(std::uint32_t type, ByteReader& r) {
     }
     case emr::ExtFloodFill: {
         const PointF at = readPointL(r);
-        const std::uint32_t colour = r.u32();
-        dc_.floodFill(at, fromColorRef(colour), r.u32() == 1 ? FloodKind::Surface : FloodKind::Border);
+        const Colour colour = readColour(r);
+        dc_.floodFill(at, colour, r.u32() == 1 ? FloodKind::Surface : FloodKind::Border);
         return true;
     }
     case emr::SetPixelV: {
         const PointF at = readPointL(r);
-        dc_.setPixel(at, fromColorRef(r.u32()));
+        dc_.setPixel(at, readColour(r));
         return true;
     }
     default: return false;

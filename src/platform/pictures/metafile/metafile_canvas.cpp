@@ -25,17 +25,13 @@ double clampFar(double v) {
 std::int32_t toPixel(double v) { return std::int32_t(std::floor(clampFar(v) + 0.5)); }
 raster::Point toPixel(PointF p) { return {toPixel(p.x), toPixel(p.y)}; }
 
-// 0x00RRGGBB to the surface's 0x00BBGGRR.
-raster::Colour toColour(std::uint32_t rgb) {
-    return ((rgb >> 16) & 0xFFu) | (rgb & 0xFF00u) | ((rgb & 0xFFu) << 16);
-}
-
 int penPixels(double width) {
     if (!(width >= 1)) return 1;
     return int(std::lround(std::min(width, kWidestPen)));
 }
 
-// Straight-alpha "source over destination".
+// Straight-alpha "source over destination"; `rgb` is laid out as the
+// ARGB pixels are.
 std::uint32_t blendOver(std::uint32_t dst, std::uint32_t rgb, unsigned alpha) {
     if (alpha >= 255) return 0xFF000000u | (rgb & 0xFFFFFFu);
     if (alpha == 0) return dst;
@@ -92,8 +88,8 @@ bool Canvas::afford(const std::vector<raster::Point>& points, std::int64_t reach
     return enough;
 }
 
-void Canvas::setPen(double width, std::uint32_t colour) {
-    surface_.setPenColour(toColour(colour));
+void Canvas::setPen(double width, raster::Colour colour) {
+    surface_.setPenColour(colour);
     surface_.setPenWidth(penPixels(width));
 }
 
@@ -110,15 +106,15 @@ void Canvas::combineClip(const Shape& shape, FillRule rule, ClipCombine how) {
     surface_.setClip(raster::combineClip(surface_.clip(), std::move(area), how));
 }
 
-void Canvas::fill(const Shape& shape, FillRule rule, std::uint32_t colour) {
+void Canvas::fill(const Shape& shape, FillRule rule, raster::Colour colour) {
     const PixelShape s = toPixels(shape);
     if (!afford(s.points, 0, s.points.size())) return;
     surface_.setBrushHollow(false);
-    surface_.setBrushColour(toColour(colour));
+    surface_.setBrushColour(colour);
     surface_.fillArea(s.points.data(), s.counts.data(), s.counts.size(), rule);
 }
 
-void Canvas::stroke(const Shape& shape, double width, std::uint32_t colour) {
+void Canvas::stroke(const Shape& shape, double width, raster::Colour colour) {
     setPen(width, colour);
     const std::int64_t reach = surface_.penWidth();
     for (const Contour& c : shape) {
@@ -161,7 +157,7 @@ void Canvas::boxFigure(BoxFigure kind, const DeviceBox& box, PointF corner, cons
         setPen(penWidth, pen.colour);
     }
     surface_.setBrushHollow(brush.null);
-    surface_.setBrushColour(toColour(brush.colour));
+    surface_.setBrushColour(brush.colour);
     if (!afford({a, b}, surface_.penWidth(), 4)) return;
     switch (kind) {
     case BoxFigure::Rectangle: surface_.rectangle(a.x, a.y, b.x, b.y); break;
@@ -172,7 +168,7 @@ void Canvas::boxFigure(BoxFigure kind, const DeviceBox& box, PointF corner, cons
     }
 }
 
-void Canvas::polyBezier(const std::vector<PointF>& controls, double width, std::uint32_t colour) {
+void Canvas::polyBezier(const std::vector<PointF>& controls, double width, raster::Colour colour) {
     if (controls.size() < 4) return;
     // A start point and whole segments only.
     const std::size_t count = controls.size() - (controls.size() - 1) % 3;
@@ -185,19 +181,19 @@ void Canvas::polyBezier(const std::vector<PointF>& controls, double width, std::
     surface_.polyBezier(pts.data(), pts.size());
 }
 
-void Canvas::setPixel(PointF at, std::uint32_t colour) {
+void Canvas::setPixel(PointF at, raster::Colour colour) {
     charge(1);
-    surface_.setPixel(toPixel(at), toColour(colour));
+    surface_.setPixel(toPixel(at), colour);
 }
 
-void Canvas::floodFill(PointF at, std::uint32_t colour, FloodKind kind, std::uint32_t brush) {
+void Canvas::floodFill(PointF at, raster::Colour colour, FloodKind kind, raster::Colour brush) {
     charge(2 * std::uint64_t(width()) * height());
     surface_.setBrushHollow(false);
-    surface_.setBrushColour(toColour(brush));
+    surface_.setBrushColour(brush);
     if (kind == FloodKind::Surface)
-        surface_.floodFillSurface(toPixel(at), toColour(colour));
+        surface_.floodFillSurface(toPixel(at), colour);
     else
-        surface_.floodFillBorder(toPixel(at), toColour(colour));
+        surface_.floodFillBorder(toPixel(at), colour);
 }
 
 void Canvas::drawImage(const ArgbImage& src, const Affine& toDevice) {
@@ -231,8 +227,9 @@ void Canvas::drawImage(const ArgbImage& src, const Affine& toDevice) {
     }
 }
 
-void Canvas::blendCoverage(int x, int y, int w, int h, const std::uint8_t* coverage, std::uint32_t colour) {
+void Canvas::blendCoverage(int x, int y, int w, int h, const std::uint8_t* coverage, raster::Colour colour) {
     charge(std::uint64_t(std::max(0, w)) * std::max(0, h));
+    const std::uint32_t rgb = raster::toPixel(colour) & 0xFFFFFFu;
     std::uint32_t* pixels = surface_.bits();
     for (int j = 0; j < h; ++j) {
         const int cy = y + j;
@@ -242,7 +239,7 @@ void Canvas::blendCoverage(int x, int y, int w, int h, const std::uint8_t* cover
             const std::uint8_t a = coverage[std::size_t(j) * w + i];
             if (cx < 0 || cx >= width() || a == 0) continue;
             const std::size_t k = std::size_t(cy) * width() + cx;
-            if (!clipped(k)) pixels[k] = blendOver(pixels[k], colour, a);
+            if (!clipped(k)) pixels[k] = blendOver(pixels[k], rgb, a);
         }
     }
 }

@@ -45,21 +45,20 @@ public:
     // Copy removes the clip.
     void combineClip(const Shape& shape, FillRule rule, ClipCombine how);
 
-    // Colours are 0x00RRGGBB.
-    void fill(const Shape& shape, FillRule rule, std::uint32_t colour);
+    void fill(const Shape& shape, FillRule rule, raster::Colour colour);
     // A pen of `width` device pixels; below two, one-pixel lines.
-    void stroke(const Shape& shape, double width, std::uint32_t colour);
+    void stroke(const Shape& shape, double width, raster::Colour colour);
     void boxFigure(BoxFigure kind, const DeviceBox& box, PointF corner, const Pen& pen, double penWidth,
                    const Brush& brush);
-    void polyBezier(const std::vector<PointF>& controls, double width, std::uint32_t colour);
-    void setPixel(PointF at, std::uint32_t colour);
-    void floodFill(PointF at, std::uint32_t colour, FloodKind kind, std::uint32_t brush);
+    void polyBezier(const std::vector<PointF>& controls, double width, raster::Colour colour);
+    void setPixel(PointF at, raster::Colour colour);
+    void floodFill(PointF at, raster::Colour colour, FloodKind kind, raster::Colour brush);
 
     // Paints `src` (straight ARGB) through the inverse of `toDevice`, which
     // maps source pixel coordinates to device coordinates; nearest neighbour.
     void drawImage(const ArgbImage& src, const Affine& toDevice);
     // Blends a coverage map of `colour` at (x, y); used for text.
-    void blendCoverage(int x, int y, int w, int h, const std::uint8_t* coverage, std::uint32_t colour);
+    void blendCoverage(int x, int y, int w, int h, const std::uint8_t* coverage, raster::Colour colour);
 
 private:
     // Rounds the contours to pixels, one after another, with their counts.
@@ -73,7 +72,7 @@ private:
     // False when the budget does not cover it; nothing is drawn then.
     bool afford(const std::vector<raster::Point>& points, std::int64_t reach, std::uint64_t perRow);
     bool clipped(std::size_t index) const { return clip() && !(*clip())[index]; }
-    void setPen(double width, std::uint32_t colour);
+    void setPen(double width, raster::Colour colour);
 
     raster::Surface surface_;
     std::uint64_t budget_;

@@ -34,8 +34,8 @@ public:
     void polyBezier(const std::vector<PointF>& controls, double width, const Pen& pen) override {
         if (!pen.null) canvas_.polyBezier(controls, width, pen.colour);
     }
-    void setPixel(PointF at, std::uint32_t colour) override { canvas_.setPixel(at, colour); }
-    void floodFill(PointF at, std::uint32_t colour, FloodKind kind, const Brush& brush) override {
+    void setPixel(PointF at, Colour colour) override { canvas_.setPixel(at, colour); }
+    void floodFill(PointF at, Colour colour, FloodKind kind, const Brush& brush) override {
         canvas_.floodFill(at, colour, kind, brush.colour);
     }
     void setRasterOp(RasterOp op) override { canvas_.setRasterOp(op); }

@@ -354,13 +354,13 @@ void DcPlayer::image(const ArgbImage& img, PointF dest, PointF destSize, PointF 
     spendPixels(std::uint64_t(img.width) * std::uint64_t(img.height));
 }
 
-void DcPlayer::setPixel(PointF at, std::uint32_t colour) {
+void DcPlayer::setPixel(PointF at, Colour colour) {
     if (!spend(1)) return;
     if (inPath_) return;
     target_.setPixel(toDevice(at), colour);
 }
 
-void DcPlayer::floodFill(PointF at, std::uint32_t colour, FloodKind kind) {
+void DcPlayer::floodFill(PointF at, Colour colour, FloodKind kind) {
     if (!dc_.brush.null && spend(1)) target_.floodFill(toDevice(at), colour, kind, dc_.brush);
 }
 

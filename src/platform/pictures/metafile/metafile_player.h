@@ -24,7 +24,7 @@ struct DcState {
     Pen pen;
     Brush brush;
     Font font;
-    std::uint32_t textColour = 0;
+    Colour textColour = 0;
     int textAlign = 0;
     FillRule fillRule = FillRule::Alternate;
     RasterOp rasterOp = RasterOp::CopyPen;
@@ -103,9 +103,9 @@ public:
     void text(std::u16string text, PointF logicalOrigin, const std::vector<double>& logicalAdvances);
     // Draws a bitmap decoded within pixelAllowance() and spends its pixels.
     void image(const ArgbImage& image, PointF dest, PointF destSize, PointF src, PointF srcSize);
-    void floodFill(PointF at, std::uint32_t colour, FloodKind kind);
+    void floodFill(PointF at, Colour colour, FloodKind kind);
     // Whatever the pen and the raster operation.
-    void setPixel(PointF at, std::uint32_t colour);
+    void setPixel(PointF at, Colour colour);
 
     // Counts points against the budget; false when it is spent.
     bool spend(std::size_t points);
@@ -138,10 +138,9 @@ private:
     std::uint64_t pointBudget_;
 };
 
-// Colours in records are 0x00BBGGRR; the target takes 0x00RRGGBB.
-inline std::uint32_t fromColorRef(std::uint32_t c) {
-    return ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF);
-}
+// A colour of the records as the surface holds it; the top byte, which only
+// says how a palette device would pick it, is dropped.
+inline Colour readColour(ByteReader& r) { return r.u32() & 0x00FFFFFFu; }
 
 // Decodes the text of an old-form record in the font's character set.
 std::u16string decodeCharset(const std::uint8_t* bytes, std::size_t size, int charset);

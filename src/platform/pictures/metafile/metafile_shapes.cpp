@@ -79,7 +79,7 @@ void DrawTarget::polyBezier(const std::vector<PointF>& controls, double width, c
     if (!pen.null) stroke(Shape{Contour{flattenBezier(controls, 1), false}}, width, pen);
 }
 
-void DrawTarget::setPixel(PointF at, std::uint32_t colour) {
+void DrawTarget::setPixel(PointF at, Colour colour) {
     stroke(Shape{Contour{{at}, false}}, 0, Pen{false, 0, colour});
 }
 

@@ -14,15 +14,18 @@
 // players resolve every coordinate to device pixels before they get here.
 namespace pictures::metafile {
 
+// 0x00BBGGRR, as the records and the drawing surface hold colours.
+using raster::Colour;
+
 struct Pen {
     bool null = false;
     double width = 0;  // logical units; 0 is the thinnest line
-    std::uint32_t colour = 0;  // 0x00RRGGBB
+    Colour colour = 0;
 };
 
 struct Brush {
     bool null = false;
-    std::uint32_t colour = 0xFFFFFF;
+    Colour colour = 0xFFFFFF;
 };
 
 struct Font {
@@ -47,7 +50,7 @@ struct TextRun {
     int align = 0;          // the text-align flags of the records
     std::vector<double> advances;  // per UTF-16 unit, device pixels; may be empty
     Font font;              // face, weight and style
-    std::uint32_t colour = 0;
+    Colour colour = 0;
     // Logical font height and the logical reference point, for writers that
     // keep their own mapping.
     double logicalHeight = 0;
@@ -79,10 +82,10 @@ public:
     // flattened and stroked.
     virtual void polyBezier(const std::vector<PointF>& controls, double width, const Pen& pen);
     // One pixel of `colour`, whatever the raster operation.
-    virtual void setPixel(PointF at, std::uint32_t colour);
+    virtual void setPixel(PointF at, Colour colour);
     virtual void text(const TextRun& run) = 0;
     virtual void image(const ArgbImage& image, const Placement& placement) = 0;
-    virtual void floodFill(PointF at, std::uint32_t colour, FloodKind kind, const Brush& brush) = 0;
+    virtual void floodFill(PointF at, Colour colour, FloodKind kind, const Brush& brush) = 0;
     virtual void setRasterOp(RasterOp op) = 0;
     virtual void combineClip(const Shape& shape, FillRule rule, ClipCombine how) = 0;
     virtual void save() = 0;

@@ -117,7 +117,7 @@ bool WmfPlayer::stateRecord(std::uint16_t f, ByteReader& r) {
     case kSetRop2: dc_.setRasterOp(r.u16()); return true;
     case kSetPolyFillMode: s.fillRule = r.u16() == 2 ? FillRule::Winding : FillRule::Alternate; return true;
     case kSetTextAlign: s.textAlign = r.u16(); return true;
-    case kSetTextColor: s.textColour = fromColorRef(r.u32()); return true;
+    case kSetTextColor: s.textColour = readColour(r); return true;
     case kMoveTo: dc_.moveTo(readYX(r)); return true;
     case kSaveDc: dc_.save(); return true;
     case kRestoreDc: dc_.restore(r.i16()); return true;
@@ -147,14 +147,14 @@ bool WmfPlayer::objectRecord(std::uint16_t f, ByteReader& r) {
         const std::uint16_t style = r.u16();
         const double width = r.i16();
         r.skip(2);
-        const std::uint32_t colour = r.u32();
-        create(GdiObject{GdiObject::Kind::Pen, Pen{(style & 0xF) == 5, std::abs(width), fromColorRef(colour)}, {}, {}});
+        const Colour colour = readColour(r);
+        create(GdiObject{GdiObject::Kind::Pen, Pen{(style & 0xF) == 5, std::abs(width), colour}, {}, {}});
         return true;
     }
     case kCreateBrushIndirect: {
         const std::uint16_t style = r.u16();
-        const std::uint32_t colour = r.u32();
-        create(GdiObject{GdiObject::Kind::Brush, {}, Brush{style == 1, fromColorRef(colour)}, {}});
+        const Colour colour = readColour(r);
+        create(GdiObject{GdiObject::Kind::Brush, {}, Brush{style == 1, colour}, {}});
         return true;
     }
     case kCreateFontIndirect: {
@@ -241,12 +241,12 @@ bool WmfPlayer::figureRecord(std::uint16_t f, ByteReader& r) {
     case kFloodFill:
     case kExtFloodFill: {
         const FloodKind kind = f == kExtFloodFill && r.u16() == 1 ? FloodKind::Surface : FloodKind::Border;
-        const std::uint32_t colour = fromColorRef(r.u32());
+        const Colour colour = readColour(r);
         dc_.floodFill(readYX(r), colour, kind);
         return true;
     }
     case kSetPixel: {
-        const std::uint32_t colour = fromColorRef(r.u32());
+        const Colour colour = readColour(r);
         dc_.setPixel(readYX(r), colour);
         return true;
     }

@@ -48,8 +48,6 @@ private:
     std::vector<std::uint8_t> bytes_;
 };
 
-std::uint32_t colorRef(std::uint32_t rgb) { return fromColorRef(rgb); }  // the swap is its own inverse
-
 class WmfWriter : public DrawTarget {
 public:
     WmfWriter() {
@@ -87,9 +85,9 @@ public:
     void text(const TextRun& run) override;
     void image(const ArgbImage& image, const Placement& placement) override;
 
-    void floodFill(PointF at, std::uint32_t colour, FloodKind kind, const Brush& brush) override {
+    void floodFill(PointF at, Colour colour, FloodKind kind, const Brush& brush) override {
         useBrush(brush);
-        write(Record(0x0548).u16(kind == FloodKind::Surface ? 1 : 0).u32(colorRef(colour)).i16(at.y).i16(at.x).finish());
+        write(Record(0x0548).u16(kind == FloodKind::Surface ? 1 : 0).u32(colour).i16(at.y).i16(at.x).finish());
     }
     void setRasterOp(RasterOp op) override {
         if (int(op) != rop_) write(Record(0x0104).u16(std::uint16_t(rop_ = int(op))).finish());
@@ -118,10 +116,10 @@ private:
         body_.insert(body_.end(), record.begin(), record.end());
     }
     static std::vector<std::uint8_t> penRecord(const Pen& pen, double width) {
-        return Record(0x02FA).u16(pen.null ? 5 : 0).i16(width).u16(0).u32(colorRef(pen.colour)).finish();
+        return Record(0x02FA).u16(pen.null ? 5 : 0).i16(width).u16(0).u32(pen.colour).finish();
     }
     static std::vector<std::uint8_t> brushRecord(const Brush& brush) {
-        return Record(0x02FC).u16(brush.null ? 1 : 0).u32(colorRef(brush.colour)).u16(0).finish();
+        return Record(0x02FC).u16(brush.null ? 1 : 0).u32(brush.colour).u16(0).finish();
     }
     static std::vector<std::uint8_t> fontRecord(const TextRun& run, int charset);
     void replace(std::uint16_t slot, std::vector<std::uint8_t> create) {
@@ -167,7 +165,7 @@ private:
     int rop_ = 13;
     std::uint16_t fillMode_ = 0;
     int textAlign_ = -1;
-    std::uint32_t textColour_ = 0xFFFFFFFFu;
+    Colour textColour_ = 0xFFFFFFFFu;
 };
 
 std::vector<std::uint8_t> WmfWriter::fontRecord(const TextRun& run, int charset) {
@@ -195,7 +193,7 @@ void WmfWriter::text(const TextRun& run) {
     }
     const int align = run.align & ~1;  // the position is given, not the current one
     if (align != textAlign_) write(Record(0x012E).u16(std::uint16_t(textAlign_ = align)).finish());
-    if (run.colour != textColour_) write(Record(0x0209).u32(colorRef(textColour_ = run.colour)).finish());
+    if (run.colour != textColour_) write(Record(0x0209).u32(textColour_ = run.colour).finish());
     Record r(0x0A32);
     r.i16(run.origin.y).i16(run.origin.x).u16(std::uint16_t(bytes.size())).u16(0).raw(bytes);
     if (run.advances.size() == bytes.size())
