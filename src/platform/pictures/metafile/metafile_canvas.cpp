@@ -5,8 +5,6 @@
 #include <cmath>
 #include <utility>
 
-#include "metafile_target.h"
-
 namespace pictures::metafile {
 namespace {
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "metafile_drawing_state.h"
 #include "metafile_geometry.h"
 #include "pictures/picture.h"
 #include "raster/clip.h"
@@ -16,14 +17,7 @@
 // are blended here, through the surface's clip.
 namespace pictures::metafile {
 
-using raster::ClipCombine;
 using raster::ClipMask;
-using raster::RasterOp;
-
-struct Pen;
-struct Brush;
-enum class BoxFigure;
-enum class FloodKind;
 
 class Canvas {
 public:
@@ -77,5 +71,9 @@ private:
     raster::Surface surface_;
     std::uint64_t budget_;
 };
+
+// Draws text glyphs with Qt; does nothing when no Qt GUI application exists
+// to provide fonts.
+void drawTextRun(Canvas& canvas, const TextRun& run);
 
 }  // namespace pictures::metafile
