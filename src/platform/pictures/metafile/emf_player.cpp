@@ -59,11 +59,12 @@ Affine emfDeviceToOutput(const EmfHeader& h, int width, int height) {
     return Affine{sx, 0, 0, sy, -l * sx, -t * sy};
 }
 
-EmfPlayer::EmfPlayer(const Metafile& m, const EmfHeader& header, DrawTarget& target, int width, int height)
+EmfPlayer::EmfPlayer(const Metafile& m, const EmfHeader& header, DrawTarget& target, PlaybackBudget& budget,
+                     int width, int height)
     : m_(m),
       header_(header),
-      dc_(target, emfDeviceToOutput(header, width, height), {header.devicePixelsPerMmX, header.devicePixelsPerMmY},
-          std::uint64_t(m.bytes.size()) * 64 + (1u << 20)),
+      dc_(target, budget, emfDeviceToOutput(header, width, height),
+          {header.devicePixelsPerMmX, header.devicePixelsPerMmY}),
       objects_(std::min(header.handles, kMaxHandles)) {}
 
 void EmfPlayer::run() {
@@ -226,10 +227,10 @@ bool EmfPlayer::objectRecord(std::uint32_t type, ByteReader& r) {
     }
 }
 
-void playEnhancedRecords(const Metafile& m, DrawTarget& target, int width, int height) {
+void playEnhancedRecords(const Metafile& m, DrawTarget& target, PlaybackBudget& budget, int width, int height) {
     EmfHeader header;
     if (!parseEmfHeader(m.bytes.data(), m.bytes.size(), header)) return;
-    EmfPlayer(m, header, target, width, height).run();
+    EmfPlayer(m, header, target, budget, width, height).run();
 }
 
 }  // namespace pictures::metafile

@@ -46,8 +46,8 @@ std::uint32_t blendOver(std::uint32_t dst, std::uint32_t rgb, unsigned alpha) {
 
 }  // namespace
 
-Canvas::Canvas(int width, int height, std::uint64_t workBudget)
-    : surface_(std::max(0, width), std::max(0, height), raster::Surface::Fill::Uninitialised), budget_(workBudget) {
+Canvas::Canvas(int width, int height, PlaybackBudget& budget)
+    : surface_(std::max(0, width), std::max(0, height), raster::Surface::Fill::Uninitialised), budget_(budget) {
     // Transparent where nothing is drawn.
     std::fill_n(surface_.bits(), std::size_t(surface_.width()) * surface_.height(), 0u);
 }
@@ -81,9 +81,7 @@ bool Canvas::afford(const std::vector<raster::Point>& points, std::int64_t reach
         r = std::min<std::int64_t>(r + reach + 1, width()), b = std::min<std::int64_t>(b + reach + 1, height());
         if (l < r && t < b) work += std::uint64_t(b - t) * (perRow + std::uint64_t(r - l));
     }
-    const bool enough = work < budget_;
-    charge(work);
-    return enough;
+    return budget_.take(work);
 }
 
 void Canvas::setPen(double width, raster::Colour colour) {
@@ -98,7 +96,7 @@ void Canvas::combineClip(const Shape& shape, FillRule rule, ClipCombine how) {
     }
     const PixelShape s = toPixels(shape);
     if (!afford(s.points, 0, s.points.size())) return;
-    charge(std::uint64_t(width()) * height());
+    budget_.charge(std::uint64_t(width()) * height());
     std::vector<std::uint8_t> area =
         raster::coverageMask(width(), height(), s.points.data(), s.counts.data(), s.counts.size(), rule);
     surface_.setClip(raster::combineClip(surface_.clip(), std::move(area), how));
@@ -134,9 +132,7 @@ void Canvas::stroke(const Shape& shape, double width, raster::Colour colour) {
                 work += reach > 1 ? std::uint64_t(r - l) * std::uint64_t(btm - t)
                                   : std::uint64_t(std::max(r - l, btm - t));
         }
-        const bool enough = work < budget_;
-        charge(work);
-        if (!enough) return;
+        if (!budget_.take(work)) return;
         surface_.polyline(pts.data(), pts.size(), c.closed ? raster::Closure::Closed : raster::Closure::Open);
     }
 }
@@ -180,12 +176,12 @@ void Canvas::polyBezier(const std::vector<PointF>& controls, double width, raste
 }
 
 void Canvas::setPixel(PointF at, raster::Colour colour) {
-    charge(1);
+    budget_.charge(1);
     surface_.setPixel(toPixel(at), colour);
 }
 
 void Canvas::floodFill(PointF at, raster::Colour colour, FloodKind kind, raster::Colour brush) {
-    charge(2 * std::uint64_t(width()) * height());
+    budget_.charge(2 * std::uint64_t(width()) * height());
     surface_.setBrushHollow(false);
     surface_.setBrushColour(brush);
     if (kind == FloodKind::Surface)
@@ -212,8 +208,8 @@ void Canvas::drawImage(const ArgbImage& src, const Affine& toDevice) {
     const int x0 = std::max(0, int(std::floor(l))), x1 = std::min(width(), int(std::ceil(r)));
     const int y0 = std::max(0, int(std::floor(t))), y1 = std::min(height(), int(std::ceil(b)));
     std::uint32_t* pixels = surface_.bits();
-    for (int y = y0; y < y1 && hasBudget(); ++y) {
-        charge(std::uint64_t(std::max(0, x1 - x0)));
+    for (int y = y0; y < y1 && budget_.left(); ++y) {
+        budget_.charge(std::uint64_t(std::max(0, x1 - x0)));
         for (int x = x0; x < x1; ++x) {
             const PointF s = inv.map({x + 0.5, y + 0.5});
             if (!(s.x >= 0 && s.y >= 0 && s.x < src.width && s.y < src.height)) continue;
@@ -226,7 +222,7 @@ void Canvas::drawImage(const ArgbImage& src, const Affine& toDevice) {
 }
 
 void Canvas::blendCoverage(int x, int y, int w, int h, const std::uint8_t* coverage, raster::Colour colour) {
-    charge(std::uint64_t(std::max(0, w)) * std::max(0, h));
+    budget_.charge(std::uint64_t(std::max(0, w)) * std::max(0, h));
     const std::uint32_t rgb = raster::toPixel(colour) & 0xFFFFFFu;
     std::uint32_t* pixels = surface_.bits();
     for (int j = 0; j < h; ++j) {

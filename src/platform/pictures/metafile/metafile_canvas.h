@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "metafile_budget.h"
 #include "metafile_drawing_state.h"
 #include "metafile_geometry.h"
 #include "pictures/picture.h"
@@ -21,16 +22,12 @@ using raster::ClipMask;
 
 class Canvas {
 public:
-    Canvas(int width, int height, std::uint64_t workBudget);
+    // Every pixel the canvas touches is charged to `budget`.
+    Canvas(int width, int height, PlaybackBudget& budget);
 
     int width() const { return surface_.width(); }
     int height() const { return surface_.height(); }
     ArgbImage take();
-
-    // False once the work allowed for this playback is used up; the players
-    // stop there so that any file finishes in bounded time.
-    bool hasBudget() const { return budget_ > 0; }
-    void charge(std::uint64_t work) { budget_ = work >= budget_ ? 0 : budget_ - work; }
 
     void setRasterOp(RasterOp op) { surface_.setRasterOp(op); }
     const ClipMask& clip() const { return surface_.clip(); }
@@ -69,7 +66,7 @@ private:
     void setPen(double width, raster::Colour colour);
 
     raster::Surface surface_;
-    std::uint64_t budget_;
+    PlaybackBudget& budget_;
 };
 
 // Draws text glyphs with Qt; does nothing when no Qt GUI application exists

@@ -18,8 +18,8 @@ double safeRatio(double num, double den) {
 
 }  // namespace
 
-DcPlayer::DcPlayer(DrawTarget& target, Affine deviceToOutput, PointF pixelsPerMm, std::uint64_t pointBudget)
-    : target_(target), deviceToOutput_(deviceToOutput), pixelsPerMm_(pixelsPerMm), pointBudget_(pointBudget) {}
+DcPlayer::DcPlayer(DrawTarget& target, PlaybackBudget& budget, Affine deviceToOutput, PointF pixelsPerMm)
+    : target_(target), budget_(budget), deviceToOutput_(deviceToOutput), pixelsPerMm_(pixelsPerMm) {}
 
 Affine DcPlayer::page() const {
     double sx = 1, sy = 1;
@@ -56,15 +56,9 @@ Affine DcPlayer::logicalToDevice() const {
 }
 
 bool DcPlayer::spend(std::size_t points) {
-    points_ += points;
-    return hasBudget();
+    budget_.charge(std::uint64_t(points) * PlaybackBudget::kPerPoint);
+    return budget_.left();
 }
-
-std::uint64_t DcPlayer::pixelAllowance() const {
-    return points_ < pointBudget_ ? (pointBudget_ - points_) * kPixelsPerPoint : 0;
-}
-
-void DcPlayer::spendPixels(std::uint64_t pixels) { points_ += (pixels + kPixelsPerPoint - 1) / kPixelsPerPoint; }
 
 void DcPlayer::save() {
     if (saved_.size() >= kMaxSavedStates) saved_.erase(saved_.begin());
@@ -351,7 +345,7 @@ void DcPlayer::image(const ArgbImage& img, PointF dest, PointF destSize, PointF 
         const Affine srcToLogical{sx, 0, 0, sy, dest.x - src.x * sx, dest.y - src.y * sy};
         target_.image(img, Placement{logicalToDevice().after(srcToLogical)});
     }
-    spendPixels(std::uint64_t(img.width) * std::uint64_t(img.height));
+    budget_.charge(std::uint64_t(img.width) * std::uint64_t(img.height));
 }
 
 void DcPlayer::setPixel(PointF at, Colour colour) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "pictures/byte_reader.h"
+#include "metafile_budget.h"
 #include "metafile_target.h"
 
 // The device context both record players share: the selected pen, brush and
@@ -55,8 +56,8 @@ class DcPlayer {
 public:
     // `deviceToOutput` maps the recording device's pixels onto the picture;
     // `pixelsPerMm` is the recording device's resolution, for the metric
-    // mapping modes. `pointBudget` caps the points of all figures together.
-    DcPlayer(DrawTarget& target, Affine deviceToOutput, PointF pixelsPerMm, std::uint64_t pointBudget);
+    // mapping modes. Figures and bitmaps are paid for from `budget`.
+    DcPlayer(DrawTarget& target, PlaybackBudget& budget, Affine deviceToOutput, PointF pixelsPerMm);
 
     DcState& dc() { return dc_; }
     const DcState& dc() const { return dc_; }
@@ -65,7 +66,7 @@ public:
     // Device pixels per logical unit, on average and vertically.
     double deviceScale() const { return logicalToDevice().scale(); }
     const Affine& deviceToOutput() const { return deviceToOutput_; }
-    bool hasBudget() const { return target_.hasBudget() && points_ < pointBudget_; }
+    bool hasBudget() const { return budget_.left(); }
     DrawTarget& target() { return target_; }
 
     void save();
@@ -107,13 +108,10 @@ public:
     // Whatever the pen and the raster operation.
     void setPixel(PointF at, Colour colour);
 
-    // Counts points against the budget; false when it is spent.
+    // Charges points to the budget; false when it is spent.
     bool spend(std::size_t points);
-    // Decoding a bitmap is work too, and RLE lets a few bytes declare any
-    // size: a bitmap may have as many pixels as the budget has left, a
-    // point counting for kPixelsPerPoint pixels.
-    static constexpr std::uint64_t kPixelsPerPoint = 16;
-    std::uint64_t pixelAllowance() const;
+    // The most pixels a bitmap may be decoded with.
+    std::uint64_t pixelAllowance() const { return budget_.bitmapPixels(); }
 
 private:
     Affine page() const;
@@ -124,9 +122,9 @@ private:
     bool deviceBox(PointF a, PointF b, DeviceBox& box) const;
     // The pen's width in device pixels.
     double penWidth() const;
-    void spendPixels(std::uint64_t pixels);
 
     DrawTarget& target_;
+    PlaybackBudget& budget_;
     Affine deviceToOutput_;
     PointF pixelsPerMm_;
     DcState dc_;
@@ -134,8 +132,6 @@ private:
     bool inPath_ = false;
     Shape path_;
     bool figureOpen_ = false;
-    std::uint64_t points_ = 0;
-    std::uint64_t pointBudget_;
 };
 
 // A colour of the records as the surface holds it; the top byte, which only

@@ -37,8 +37,6 @@ public:
     virtual void save() = 0;
     // Restores the clip saved `levels` saves ago.
     virtual void restore(int levels) = 0;
-    // False once playback should stop; see Canvas::hasBudget.
-    virtual bool hasBudget() const = 0;
 };
 
 }  // namespace pictures::metafile

@@ -52,9 +52,9 @@ Result<ArgbImage> decodePackedDib(ByteReader& r, std::uint64_t maxPixels) {
 
 class WmfPlayer {
 public:
-    WmfPlayer(const Metafile& m, const PlaceableHeader& h, DrawTarget& target, int width, int height)
-        : m_(m), dc_(target, Affine{}, {96 / 25.4, 96 / 25.4}, std::uint64_t(m.bytes.size()) * 64 + (1u << 20)),
-          objects_(h.objects) {
+    WmfPlayer(const Metafile& m, const PlaceableHeader& h, DrawTarget& target, PlaybackBudget& budget, int width,
+              int height)
+        : m_(m), dc_(target, budget, Affine{}, {96 / 25.4, 96 / 25.4}), objects_(h.objects) {
         DcState& s = dc_.dc();
         s.mapMode = MapMode::Anisotropic;
         s.windowOrg = {double(h.left), double(h.top)};
@@ -323,10 +323,10 @@ bool WmfPlayer::bitmapRecord(std::uint16_t f, ByteReader& r) {
 
 }  // namespace
 
-void playPlaceableRecords(const Metafile& m, DrawTarget& target, int width, int height) {
+void playPlaceableRecords(const Metafile& m, DrawTarget& target, PlaybackBudget& budget, int width, int height) {
     PlaceableHeader header;
     if (!parsePlaceableHeader(m.bytes.data(), m.bytes.size(), header)) return;
-    WmfPlayer(m, header, target, width, height).run();
+    WmfPlayer(m, header, target, budget, width, height).run();
 }
 
 }  // namespace pictures::metafile

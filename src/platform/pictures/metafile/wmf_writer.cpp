@@ -50,7 +50,8 @@ private:
 
 class WmfWriter : public DrawTarget {
 public:
-    WmfWriter() {
+    // Stops playback through `budget` once the output reaches its limit.
+    explicit WmfWriter(PlaybackBudget& budget) : budget_(budget) {
         // Slots 0, 1 and 2 always hold the pen, brush and font, so that a
         // replacement created after deleting one lands in the same slot.
         write(penRecord(Pen{}, 0));
@@ -106,7 +107,6 @@ public:
         textAlign_ = -1;
         textColour_ = 0xFFFFFFFFu;
     }
-    bool hasBudget() const override { return body_.size() < kMaxOutput; }
 
     std::vector<std::uint8_t> finish(int width, int height, int unitsPerInch);
 
@@ -114,6 +114,7 @@ private:
     void write(std::vector<std::uint8_t> record) {
         maxRecord_ = std::max<std::uint32_t>(maxRecord_, std::uint32_t(record.size() / 2));
         body_.insert(body_.end(), record.begin(), record.end());
+        if (body_.size() >= kMaxOutput) budget_.spendAll();
     }
     static std::vector<std::uint8_t> penRecord(const Pen& pen, double width) {
         return Record(0x02FA).u16(pen.null ? 5 : 0).i16(width).u16(0).u32(pen.colour).finish();
@@ -158,6 +159,7 @@ private:
         write(r.finish());
     }
 
+    PlaybackBudget& budget_;
     std::vector<std::uint8_t> body_;
     std::uint32_t maxRecord_ = 0;
     std::unique_ptr<std::vector<std::uint8_t>> pen_, brush_;
@@ -278,8 +280,9 @@ std::vector<std::uint8_t> encodeMetafile(const Metafile& m, Metafile::Form form)
     const int side = std::max({m.width, m.height, 1});
     const int unitsPerPixel = std::clamp(32000 / side, 1, 16);
     const int width = m.width * unitsPerPixel, height = m.height * unitsPerPixel;
-    WmfWriter writer;
-    playEnhancedRecords(m, writer, width, height);
+    PlaybackBudget budget(m);
+    WmfWriter writer(budget);
+    playEnhancedRecords(m, writer, budget, width, height);
     return writer.finish(width, height, 96 * unitsPerPixel);
 }
 
