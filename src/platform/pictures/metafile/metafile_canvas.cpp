@@ -11,6 +11,8 @@ namespace {
 // Coordinates are clamped to this before any integer conversion, so that a
 // hostile transform cannot overflow; it is far outside any canvas.
 constexpr double kFar = 1e7;
+// A pixel nothing has been drawn on: no opacity, white colour bits.
+constexpr std::uint32_t kUndrawn = 0x00FFFFFFu;
 // Pens wider than this cover any picture they touch.
 constexpr double kWidestPen = 1 << 20;
 
@@ -48,8 +50,10 @@ std::uint32_t blendOver(std::uint32_t dst, std::uint32_t rgb, unsigned alpha) {
 
 Canvas::Canvas(int width, int height, PlaybackBudget& budget)
     : surface_(std::max(0, width), std::max(0, height), raster::Surface::Fill::Uninitialised), budget_(budget) {
-    // Transparent where nothing is drawn.
-    std::fill_n(surface_.bits(), std::size_t(surface_.width()) * surface_.height(), 0u);
+    // Transparent where nothing is drawn, and white underneath: a raster
+    // operation that reads the picture reads the white it is shown on, so
+    // that drawing twice with XOR gives that white back, not black.
+    std::fill_n(surface_.bits(), std::size_t(surface_.width()) * surface_.height(), kUndrawn);
 }
 
 ArgbImage Canvas::take() {
