@@ -1,0 +1,81 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Metafiles that other programs wrote, played at the size the program shows
+// them and compared, pixel for pixel on white, with the platform's own
+// playback of each (tests/data/pictures/metafile-playback). A file that
+// differs leaves NAME.played.png in the test's folder.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <cstdint>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "pictures/metafile/metafile.h"
+
+namespace {
+
+std::string dataPath(const std::string& rel) { return std::string(HUABU_TEST_DATA) + "/pictures/" + rel; }
+
+// Pixels that may differ today. A change may shrink these, never grow them.
+//  - libreoffice_text.*, inkscape_clip.emf: text, drawn here with other
+//    fonts than the platform's; and lines of extended pens, which the
+//    platform leaves out.
+struct Case {
+    const char* file;
+    int width, height;
+    int differing;
+};
+const Case kCases[] = {
+    {"libreoffice_shapes.emf", 298, 218, 457},
+    {"libreoffice_image.emf", 243, 163, 8792},
+    {"libreoffice_clip.emf", 221, 221, 1976},
+    {"libreoffice_text.emf", 338, 178, 9481},
+    {"libreoffice_text.wmf", 338, 178, 13239},
+    {"inkscape_clip.emf", 242, 242, 4154},
+    {"inkscape_shapes.wmf", 320, 240, 0},
+    {"inkscape_text.wmf", 360, 200, 0},
+};
+
+class PlatformPlayback : public ::testing::TestWithParam<Case> {};
+
+TEST_P(PlatformPlayback, MatchesThePlatformsPicture) {
+    const Case c = GetParam();
+    std::ifstream in(dataPath(std::string("metafile/") + c.file), std::ios::binary);
+    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    auto m = pictures::readMetafile(bytes.data(), bytes.size());
+    ASSERT_TRUE(m.ok()) << m.error();
+    const pictures::ArgbImage shown = pictures::playMetafile(m.value());
+    ASSERT_EQ(shown.width, c.width);
+    ASSERT_EQ(shown.height, c.height);
+
+    const QImage expected =
+        QImage(QString::fromStdString(dataPath(std::string("metafile-playback/") + c.file + ".png")))
+            .convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(expected.width(), c.width);
+    ASSERT_EQ(expected.height(), c.height);
+    QImage played(c.width, c.height, QImage::Format_RGB32);
+    int differing = 0;
+    for (int y = 0; y < c.height; ++y) {
+        const auto* want = reinterpret_cast<const std::uint32_t*>(expected.constScanLine(y));
+        auto* out = reinterpret_cast<std::uint32_t*>(played.scanLine(y));
+        for (int x = 0; x < c.width; ++x) {
+            const std::uint32_t p = shown.pixels[std::size_t(y) * c.width + x];
+            out[x] = (p >> 24) == 0 ? 0xFFFFFFFFu : p | 0xFF000000u;
+            differing += out[x] != (want[x] | 0xFF000000u);
+        }
+    }
+    RecordProperty("pixels_differing", differing);
+    if (differing != 0) played.save(QString::fromStdString(std::string(c.file) + ".played.png"));
+    EXPECT_LE(differing, c.differing) << c.file << ": more pixels differ than before";
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, PlatformPlayback, ::testing::ValuesIn(kCases), [](const auto& info) {
+    std::string n = info.param.file;
+    for (char& ch : n)
+        if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
+    return n;
+});
+
+}  // namespace
