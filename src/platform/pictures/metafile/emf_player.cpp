@@ -110,6 +110,7 @@ bool EmfPlayer::stateRecord(std::uint32_t type, ByteReader& r) {
     }
     case emr::SetPolyFillMode: s.fillRule = r.u32() == 2 ? FillRule::Winding : FillRule::Alternate; return true;
     case emr::SetRop2: dc_.setRasterOp(int(r.u32())); return true;
+    case emr::SetStretchBltMode: dc_.setStretchMode(r.u32()); return true;
     case emr::SetTextAlign: s.textAlign = int(r.u32()); return true;
     case emr::SetTextColor: s.textColour = readColour(r); return true;
     case emr::MoveToEx: dc_.moveTo(readPointL(r)); return true;

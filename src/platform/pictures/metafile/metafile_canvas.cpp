@@ -21,32 +21,17 @@ double clampFar(double v) {
     return std::clamp(v, -kFar, kFar);
 }
 
-// Half a pixel rounds up, as the records' own integers do.
-std::int32_t toPixel(double v) { return std::int32_t(std::floor(clampFar(v) + 0.5)); }
-raster::Point toPixel(PointF p) { return {toPixel(p.x), toPixel(p.y)}; }
 
 int penPixels(double width) {
     if (!(width >= 1)) return 1;
     return int(std::lround(std::min(width, kWidestPen)));
 }
 
-// Straight-alpha "source over destination"; `rgb` is laid out as the
-// ARGB pixels are.
-std::uint32_t blendOver(std::uint32_t dst, std::uint32_t rgb, unsigned alpha) {
-    if (alpha >= 255) return 0xFF000000u | (rgb & 0xFFFFFFu);
-    if (alpha == 0) return dst;
-    const double sa = alpha / 255.0, da = (dst >> 24) / 255.0;
-    const double oa = sa + da * (1 - sa);
-    std::uint32_t out = std::uint32_t(std::lround(oa * 255)) << 24;
-    for (int shift = 0; shift <= 16; shift += 8) {
-        const double s = (rgb >> shift) & 0xFF, d = (dst >> shift) & 0xFF;
-        const double c = (s * sa + d * da * (1 - sa)) / oa;
-        out |= std::uint32_t(std::clamp(std::lround(c), 0L, 255L)) << shift;
-    }
-    return out;
-}
-
 }  // namespace
+
+// Half a pixel rounds up, as the records' own integers do.
+std::int32_t Canvas::toPixel(double v) { return std::int32_t(std::floor(clampFar(v) + 0.5)); }
+raster::Point Canvas::toPixel(PointF p) { return {toPixel(p.x), toPixel(p.y)}; }
 
 Canvas::Canvas(int width, int height, PlaybackBudget& budget)
     : surface_(std::max(0, width), std::max(0, height), raster::Surface::Fill::Uninitialised), budget_(budget) {
@@ -192,54 +177,6 @@ void Canvas::floodFill(PointF at, raster::Colour colour, FloodKind kind, raster:
         surface_.floodFillSurface(toPixel(at), colour);
     else
         surface_.floodFillBorder(toPixel(at), colour);
-}
-
-void Canvas::drawImage(const ArgbImage& src, const Affine& toDevice) {
-    const double det = toDevice.determinant();
-    if (src.width <= 0 || src.height <= 0 || !std::isfinite(det) || std::fabs(det) < 1e-12) return;
-    const Affine inv{toDevice.d / det, -toDevice.b / det, -toDevice.c / det, toDevice.a / det,
-                     (toDevice.c * toDevice.f - toDevice.d * toDevice.e) / det,
-                     (toDevice.b * toDevice.e - toDevice.a * toDevice.f) / det};
-    double l = kFar, t = kFar, r = -kFar, b = -kFar;
-    for (PointF p : {PointF{0, 0}, PointF{double(src.width), 0}, PointF{0, double(src.height)},
-                     PointF{double(src.width), double(src.height)}}) {
-        const PointF d = toDevice.map(p);
-        l = std::min(l, clampFar(d.x));
-        r = std::max(r, clampFar(d.x));
-        t = std::min(t, clampFar(d.y));
-        b = std::max(b, clampFar(d.y));
-    }
-    const int x0 = std::max(0, int(std::floor(l))), x1 = std::min(width(), int(std::ceil(r)));
-    const int y0 = std::max(0, int(std::floor(t))), y1 = std::min(height(), int(std::ceil(b)));
-    std::uint32_t* pixels = surface_.bits();
-    for (int y = y0; y < y1 && budget_.left(); ++y) {
-        budget_.charge(std::uint64_t(std::max(0, x1 - x0)));
-        for (int x = x0; x < x1; ++x) {
-            const PointF s = inv.map({x + 0.5, y + 0.5});
-            if (!(s.x >= 0 && s.y >= 0 && s.x < src.width && s.y < src.height)) continue;
-            const std::size_t i = std::size_t(y) * width() + x;
-            if (clipped(i)) continue;
-            const std::uint32_t p = src.pixels[std::size_t(int(s.y)) * src.width + int(s.x)];
-            pixels[i] = blendOver(pixels[i], p, p >> 24);
-        }
-    }
-}
-
-void Canvas::blendCoverage(int x, int y, int w, int h, const std::uint8_t* coverage, raster::Colour colour) {
-    budget_.charge(std::uint64_t(std::max(0, w)) * std::max(0, h));
-    const std::uint32_t rgb = raster::toPixel(colour) & 0xFFFFFFu;
-    std::uint32_t* pixels = surface_.bits();
-    for (int j = 0; j < h; ++j) {
-        const int cy = y + j;
-        if (cy < 0 || cy >= height()) continue;
-        for (int i = 0; i < w; ++i) {
-            const int cx = x + i;
-            const std::uint8_t a = coverage[std::size_t(j) * w + i];
-            if (cx < 0 || cx >= width() || a == 0) continue;
-            const std::size_t k = std::size_t(cy) * width() + cx;
-            if (!clipped(k)) pixels[k] = blendOver(pixels[k], rgb, a);
-        }
-    }
 }
 
 }  // namespace pictures::metafile

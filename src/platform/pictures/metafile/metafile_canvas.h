@@ -45,13 +45,19 @@ public:
     void setPixel(PointF at, raster::Colour colour);
     void floodFill(PointF at, raster::Colour colour, FloodKind kind, raster::Colour brush);
 
-    // Paints `src` (straight ARGB) through the inverse of `toDevice`, which
-    // maps source pixel coordinates to device coordinates; nearest neighbour.
-    void drawImage(const ArgbImage& src, const Affine& toDevice);
+    // Stretches the placement's source pixels of `src` (straight ARGB) over
+    // the whole device pixels their corners round to, combined with what is
+    // there by its raster operation; a turned placement is sampled through
+    // its mapping instead. Pixels that RLE skipped are left alone.
+    void drawImage(const ArgbImage& src, const Placement& placement);
     // Blends a coverage map of `colour` at (x, y); used for text.
     void blendCoverage(int x, int y, int w, int h, const std::uint8_t* coverage, raster::Colour colour);
 
 private:
+    static std::int32_t toPixel(double v);
+    static raster::Point toPixel(PointF p);
+    void stretchImage(const ArgbImage& src, const Placement& placement);
+    void sampleImage(const ArgbImage& src, const Affine& toDevice);
     // Rounds the contours to pixels, one after another, with their counts.
     struct PixelShape {
         std::vector<raster::Point> points;

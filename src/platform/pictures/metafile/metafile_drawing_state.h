@@ -58,10 +58,25 @@ struct TextRun {
     double logicalHeight = 0;
 };
 
+// How a bitmap stretched onto fewer device pixels than it has combines the
+// pixels that land on one: by AND, by OR, keeping one, or averaging them.
+// The numbers are those of the stretch-mode records.
+enum class StretchMode { AndScans = 1, OrScans, DeleteScans, Halftone };
+
+// The raster operation that copies the source.
+inline constexpr std::uint32_t kSourceCopy = 0x00CC0020;
+
 struct Placement {
-    // Where a bitmap's pixel rectangle goes: maps source pixel coordinates
-    // (0..width, 0..height) to device coordinates.
+    // Where a bitmap goes: maps source pixel coordinates (0..width,
+    // 0..height) to device coordinates.
     Affine toDevice;
+    // The source pixels drawn, [left, right) x [top, bottom) with the top
+    // row first; right < left or bottom < top mirrors them.
+    int left = 0, top = 0, right = 0, bottom = 0;
+    StretchMode stretch = StretchMode::AndScans;
+    // The raster operation combining source, destination and brush.
+    std::uint32_t rop = kSourceCopy;
+    Colour brush = 0xFFFFFF;
 };
 
 enum class BoxFigure { Rectangle, Ellipse, RoundRect };

@@ -25,7 +25,7 @@ public:
     }
     void text(const TextRun& run) override { drawTextRun(canvas_, run); }
     void image(const ArgbImage& image, const Placement& placement) override {
-        canvas_.drawImage(image, placement.toDevice);
+        canvas_.drawImage(image, placement);
     }
     void boxFigure(BoxFigure kind, const DeviceBox& box, PointF corner, const Pen& pen, double penWidth,
                    const Brush& brush) override {

@@ -339,11 +339,27 @@ void DcPlayer::text(std::u16string text, PointF logicalOrigin, const std::vector
     if (dc_.textAlign & kUpdateCp) dc_.position.x += total;
 }
 
-void DcPlayer::image(const ArgbImage& img, PointF dest, PointF destSize, PointF src, PointF srcSize) {
-    if (srcSize.x != 0 && srcSize.y != 0 && spend(4)) {
+void DcPlayer::setStretchMode(std::uint32_t mode) {
+    if (mode >= 1 && mode <= 4) dc_.stretchMode = StretchMode(mode);
+}
+
+void DcPlayer::image(const ArgbImage& img, PointF dest, PointF destSize, PointF src, PointF srcSize,
+                     std::uint32_t rop) {
+    // Source rectangles are whole pixels; a far-out one draws nothing.
+    constexpr double kFar = 1 << 30;
+    const bool inRange = std::fabs(src.x) < kFar && std::fabs(src.y) < kFar && std::fabs(srcSize.x) < kFar &&
+                         std::fabs(srcSize.y) < kFar;
+    if (srcSize.x != 0 && srcSize.y != 0 && inRange && spend(4)) {
         const double sx = destSize.x / srcSize.x, sy = destSize.y / srcSize.y;
         const Affine srcToLogical{sx, 0, 0, sy, dest.x - src.x * sx, dest.y - src.y * sy};
-        target_.image(img, Placement{logicalToDevice().after(srcToLogical)});
+        Placement p;
+        p.toDevice = logicalToDevice().after(srcToLogical);
+        p.left = int(src.x), p.top = int(src.y);
+        p.right = int(src.x + srcSize.x), p.bottom = int(src.y + srcSize.y);
+        p.stretch = dc_.stretchMode;
+        p.rop = rop;
+        p.brush = dc_.brush.null ? 0xFFFFFF : dc_.brush.colour;
+        target_.image(img, p);
     }
     budget_.charge(std::uint64_t(img.width) * std::uint64_t(img.height));
 }

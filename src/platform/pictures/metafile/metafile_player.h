@@ -29,6 +29,7 @@ struct DcState {
     int textAlign = 0;
     FillRule fillRule = FillRule::Alternate;
     RasterOp rasterOp = RasterOp::CopyPen;
+    StretchMode stretchMode = StretchMode::AndScans;
     PointF position;  // logical
 };
 
@@ -102,8 +103,12 @@ public:
     void clipRegion(const std::vector<std::pair<PointF, PointF>>& rects, ClipCombine how);
 
     void text(std::u16string text, PointF logicalOrigin, const std::vector<double>& logicalAdvances);
-    // Draws a bitmap decoded within pixelAllowance() and spends its pixels.
-    void image(const ArgbImage& image, PointF dest, PointF destSize, PointF src, PointF srcSize);
+    void setStretchMode(std::uint32_t mode);
+    // Draws a bitmap decoded within pixelAllowance() and spends its pixels:
+    // the source rectangle `src`, `srcSize` stretched onto the logical one
+    // `dest`, `destSize`, through the raster operation `rop`.
+    void image(const ArgbImage& image, PointF dest, PointF destSize, PointF src, PointF srcSize,
+               std::uint32_t rop);
     void floodFill(PointF at, Colour colour, FloodKind kind);
     // Whatever the pen and the raster operation.
     void setPixel(PointF at, Colour colour);

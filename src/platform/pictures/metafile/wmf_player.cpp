@@ -17,7 +17,7 @@ enum : std::uint16_t {
     kEof = 0x0000, kSaveDc = 0x001E, kCreatePalette = 0x00F7, kSetRop2 = 0x0104, kSetPolyFillMode = 0x0106,
     kRestoreDc = 0x0127, kSelectObject = 0x012D, kSetTextAlign = 0x012E, kDibCreatePatternBrush = 0x0142,
     kDeleteObject = 0x01F0, kCreatePatternBrush = 0x01F9, kSetTextColor = 0x0209, kSetWindowOrg = 0x020B,
-    kSetWindowExt = 0x020C, kOffsetWindowOrg = 0x020F, kLineTo = 0x0213, kMoveTo = 0x0214,
+    kSetStretchBltMode = 0x0107, kSetWindowExt = 0x020C, kOffsetWindowOrg = 0x020F, kLineTo = 0x0213, kMoveTo = 0x0214,
     kCreatePenIndirect = 0x02FA, kCreateFontIndirect = 0x02FB, kCreateBrushIndirect = 0x02FC,
     kPolygon = 0x0324, kPolyline = 0x0325, kScaleWindowExt = 0x0410, kExcludeClipRect = 0x0415,
     kIntersectClipRect = 0x0416, kEllipse = 0x0418, kFloodFill = 0x0419, kRectangle = 0x041B,
@@ -115,6 +115,7 @@ bool WmfPlayer::stateRecord(std::uint16_t f, ByteReader& r) {
         return true;
     }
     case kSetRop2: dc_.setRasterOp(r.u16()); return true;
+    case kSetStretchBltMode: dc_.setStretchMode(r.u16()); return true;
     case kSetPolyFillMode: s.fillRule = r.u16() == 2 ? FillRule::Winding : FillRule::Alternate; return true;
     case kSetTextAlign: s.textAlign = r.u16(); return true;
     case kSetTextColor: s.textColour = readColour(r); return true;
@@ -292,17 +293,19 @@ bool WmfPlayer::textRecord(std::uint16_t f, ByteReader& r) {
 
 bool WmfPlayer::bitmapRecord(std::uint16_t f, ByteReader& r) {
     PointF dest, destSize, src, srcSize;
+    std::uint32_t rop = kSourceCopy;
     switch (f) {
     case kStretchDib:
     case kDibStretchBlt:
-        r.skip(f == kStretchDib ? 6 : 4);  // StretchDIB has its usage word too
+        rop = r.u32();
+        if (f == kStretchDib) r.skip(2);  // colour usage
         srcSize = readYX(r);
         src = readYX(r);
         destSize = readYX(r);
         dest = readYX(r);
         break;
     case kDibBitBlt:
-        r.skip(4);
+        rop = r.u32();
         src = readYX(r);
         destSize = srcSize = readYX(r);
         dest = readYX(r);
@@ -317,7 +320,7 @@ bool WmfPlayer::bitmapRecord(std::uint16_t f, ByteReader& r) {
     }
     // The fields are stored height first; readYX gave them as (width, height).
     Result<ArgbImage> img = decodePackedDib(r, dc_.pixelAllowance());
-    if (img) dc_.image(img.value(), dest, destSize, src, srcSize);
+    if (img) dc_.image(img.value(), dest, destSize, src, srcSize, rop);
     return true;
 }
 
