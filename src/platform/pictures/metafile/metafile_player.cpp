@@ -159,11 +159,10 @@ void DcPlayer::lineTo(const std::vector<PointF>& points) {
     if (points.empty() || !spend(points.size())) return;
     const Affine m = logicalToDevice();
     if (inPath_) {
-        if (!figureOpen_ || path_.empty()) {
-            path_.push_back(Contour{{m.map(dc_.position)}, false});
-            figureOpen_ = true;
-        }
-        for (PointF p : points) path_.back().points.push_back(m.map(p));
+        std::vector<PointF> device;
+        device.reserve(points.size());
+        for (PointF p : points) device.push_back(m.map(p));
+        addToPath(device);
     } else if (!dc_.pen.null) {
         Contour c{{m.map(dc_.position)}, false};
         for (PointF p : points) c.points.push_back(m.map(p));
@@ -172,13 +171,23 @@ void DcPlayer::lineTo(const std::vector<PointF>& points) {
     dc_.position = points.back();
 }
 
+void DcPlayer::addToPath(const std::vector<PointF>& device) {
+    if (!figureOpen_ || path_.empty()) {
+        path_.push_back(Contour{{toDevice(dc_.position)}, false});
+        figureOpen_ = true;
+    }
+    path_.back().points.insert(path_.back().points.end(), device.begin(), device.end());
+}
+
 void DcPlayer::bezierTo(const std::vector<PointF>& controls) {
     std::vector<PointF> all{dc_.position};
     all.insert(all.end(), controls.begin(), controls.end());
     if (inPath_) {
-        std::vector<PointF> flat = flattenBezier(all, deviceScale());
+        if (controls.empty() || !spend(controls.size())) return;
+        std::vector<PointF> flat = flattenPathBezier(toDevice(all));
         flat.erase(flat.begin());
-        lineTo(flat);
+        addToPath(flat);
+        dc_.position = controls.back();
         return;
     }
     polyBezier(all);
@@ -188,18 +197,21 @@ void DcPlayer::bezierTo(const std::vector<PointF>& controls) {
 void DcPlayer::polyBezier(const std::vector<PointF>& controls) {
     if (controls.empty() || !spend(controls.size())) return;
     if (inPath_) {
-        draw({flattenBezier(controls, deviceScale())}, FigureKind::Line);
+        output(Shape{Contour{flattenPathBezier(toDevice(controls)), false}}, false);
         return;
     }
-    if (dc_.pen.null) return;
-    const Affine m = logicalToDevice();
-    std::vector<PointF> device;
-    device.reserve(controls.size());
-    for (PointF p : controls) device.push_back(m.map(p));
-    target_.polyBezier(device, penWidth(), dc_.pen);
+    if (!dc_.pen.null) target_.polyBezier(toDevice(controls), penWidth(), dc_.pen);
 }
 
 double DcPlayer::penWidth() const { return dc_.pen.width * deviceScale(); }
+
+std::vector<PointF> DcPlayer::toDevice(const std::vector<PointF>& logical) const {
+    const Affine m = logicalToDevice();
+    std::vector<PointF> device;
+    device.reserve(logical.size());
+    for (PointF p : logical) device.push_back(m.map(p));
+    return device;
+}
 
 bool DcPlayer::deviceBox(PointF a, PointF b, DeviceBox& box) const {
     const Affine m = logicalToDevice();

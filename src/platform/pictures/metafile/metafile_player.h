@@ -64,6 +64,7 @@ public:
     const DcState& dc() const { return dc_; }
     Affine logicalToDevice() const;
     PointF toDevice(PointF logical) const { return logicalToDevice().map(logical); }
+    std::vector<PointF> toDevice(const std::vector<PointF>& logical) const;
     // Device pixels per logical unit, on average and vertically.
     double deviceScale() const { return logicalToDevice().scale(); }
     const Affine& deviceToOutput() const { return deviceToOutput_; }
@@ -120,6 +121,9 @@ public:
 
 private:
     Affine page() const;
+    // Adds device points to the path's open figure, opening one at the
+    // current position if there is none.
+    void addToPath(const std::vector<PointF>& device);
     void output(Shape shape, bool fillable);
     void boxFigure(BoxFigure kind, PointF a, PointF b, PointF corner);
     // The box of two logical corners on the device; false when the mapping

@@ -66,6 +66,38 @@ std::vector<PointF> flattenBezier(const std::vector<PointF>& controls, double sc
     return out;
 }
 
+namespace {
+
+PointF wholePixel(PointF p) { return {std::floor(p.x + 0.5), std::floor(p.y + 0.5)}; }
+PointF middle(PointF a, PointF b) { return {(a.x + b.x) / 2, (a.y + b.y) / 2}; }
+
+// Appends the pieces of the cubic a, b, c, d after its start point.
+void halve(PointF a, PointF b, PointF c, PointF d, int depth, std::vector<PointF>& out) {
+    const PointF ab = middle(a, b), bc = middle(b, c), cd = middle(c, d);
+    const PointF abc = middle(ab, bc), bcd = middle(bc, cd), mid = middle(abc, bcd);
+    const double chord = std::hypot(d.x - a.x, d.y - a.y);
+    const double off = chord > 0 ? std::fabs((mid.x - a.x) * (d.y - a.y) - (mid.y - a.y) * (d.x - a.x)) / chord
+                                 : std::hypot(mid.x - a.x, mid.y - a.y);
+    // Eight halvings make 256 pieces, finer than any pixel of a sane curve.
+    if (!(off > 1) || depth >= 8) {
+        out.push_back(d);
+        return;
+    }
+    halve(a, ab, abc, mid, depth + 1, out);
+    halve(mid, bcd, cd, d, depth + 1, out);
+}
+
+}  // namespace
+
+std::vector<PointF> flattenPathBezier(const std::vector<PointF>& controls) {
+    std::vector<PointF> out;
+    if (controls.empty()) return out;
+    out.push_back(wholePixel(controls[0]));
+    for (std::size_t i = 1; i + 2 < controls.size(); i += 3)
+        halve(out.back(), wholePixel(controls[i]), wholePixel(controls[i + 1]), wholePixel(controls[i + 2]), 0, out);
+    return out;
+}
+
 void DrawTarget::boxFigure(BoxFigure kind, const DeviceBox& box, PointF corner, const Pen& pen, double penWidth,
                            const Brush& brush) {
     const Shape shape = kind == BoxFigure::Rectangle ? rectangleShape(box)
