@@ -71,15 +71,20 @@ namespace {
 PointF wholePixel(PointF p) { return {std::floor(p.x + 0.5), std::floor(p.y + 0.5)}; }
 PointF middle(PointF a, PointF b) { return {(a.x + b.x) / 2, (a.y + b.y) / 2}; }
 
-// Appends the pieces of the cubic a, b, c, d after its start point.
+// Appends the pieces of the cubic a, b, c, d after its start point: it is
+// halved until both inner control points lie within 0.9 pixels of the
+// chord, the flatness at which playback's pieces match the platform's.
 void halve(PointF a, PointF b, PointF c, PointF d, int depth, std::vector<PointF>& out) {
     const PointF ab = middle(a, b), bc = middle(b, c), cd = middle(c, d);
     const PointF abc = middle(ab, bc), bcd = middle(bc, cd), mid = middle(abc, bcd);
     const double chord = std::hypot(d.x - a.x, d.y - a.y);
-    const double off = chord > 0 ? std::fabs((mid.x - a.x) * (d.y - a.y) - (mid.y - a.y) * (d.x - a.x)) / chord
-                                 : std::hypot(mid.x - a.x, mid.y - a.y);
+    auto offChord = [&](PointF p) {
+        return chord > 0 ? std::fabs((p.x - a.x) * (d.y - a.y) - (p.y - a.y) * (d.x - a.x)) / chord
+                         : std::hypot(p.x - a.x, p.y - a.y);
+    };
+    const double off = std::max(offChord(b), offChord(c));
     // Eight halvings make 256 pieces, finer than any pixel of a sane curve.
-    if (!(off > 1) || depth >= 8) {
+    if (!(off > 0.9) || depth >= 8) {
         out.push_back(d);
         return;
     }
