@@ -2,10 +2,9 @@
 // Metafiles that other programs wrote, played at the size the program shows
 // them and compared, pixel for pixel on white, with the platform's own
 // playback of each (tests/data/pictures/metafile-playback). A file that
-// differs leaves NAME.played.png in the test's folder.
+// differs keeps NAME.actual.png and NAME.diff.png in the test's build folder.
 #include <gtest/gtest.h>
 
-#include <QImage>
 #include <cstdint>
 #include <fstream>
 #include <iterator>
@@ -13,6 +12,7 @@
 #include <vector>
 
 #include "pictures/metafile/metafile.h"
+#include "reference_picture.h"
 
 namespace {
 
@@ -50,25 +50,18 @@ TEST_P(PlatformPlayback, MatchesThePlatformsPicture) {
     ASSERT_EQ(shown.width, c.width);
     ASSERT_EQ(shown.height, c.height);
 
-    const QImage expected =
-        QImage(QString::fromStdString(dataPath(std::string("metafile-playback/") + c.file + ".png")))
-            .convertToFormat(QImage::Format_RGB32);
-    ASSERT_EQ(expected.width(), c.width);
-    ASSERT_EQ(expected.height(), c.height);
-    QImage played(c.width, c.height, QImage::Format_RGB32);
-    int differing = 0;
-    for (int y = 0; y < c.height; ++y) {
-        const auto* want = reinterpret_cast<const std::uint32_t*>(expected.constScanLine(y));
-        auto* out = reinterpret_cast<std::uint32_t*>(played.scanLine(y));
-        for (int x = 0; x < c.width; ++x) {
-            const std::uint32_t p = shown.pixels[std::size_t(y) * c.width + x];
-            out[x] = (p >> 24) == 0 ? 0xFFFFFFFFu : p | 0xFF000000u;
-            differing += out[x] != (want[x] | 0xFF000000u);
-        }
-    }
-    RecordProperty("pixels_differing", differing);
-    if (differing != 0) played.save(QString::fromStdString(std::string(c.file) + ".played.png"));
-    EXPECT_LE(differing, c.differing) << c.file << ": more pixels differ than before";
+    const auto expected = reference::readPicture(dataPath(std::string("metafile-playback/") + c.file + ".png"));
+    ASSERT_TRUE(expected) << "cannot read the platform's picture of " << c.file;
+    ASSERT_EQ(expected->width, c.width);
+    ASSERT_EQ(expected->height, c.height);
+    std::vector<std::uint32_t> onWhite;
+    for (std::uint32_t p : shown.pixels) onWhite.push_back((p >> 24) == 0 ? 0xFFFFFFFFu : p | 0xFF000000u);
+    const reference::Pixels drawn{onWhite.data(), shown.width, shown.height};
+    const long differing = reference::countDiffering(drawn, expected->pixels());
+    RecordProperty("pixels_differing", int(differing));
+    std::string look;
+    if (differing != 0) look = reference::keepFailure(c.file, drawn, expected->pixels());
+    EXPECT_LE(differing, c.differing) << c.file << ": more pixels differ than before; see " << look;
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, PlatformPlayback, ::testing::ValuesIn(kCases), [](const auto& info) {

@@ -2,8 +2,8 @@
 // Plays every metafile in tests/data/pictures/metafiles-recorded onto a white
 // picture and compares it, pixel for pixel on the 24 colour bits, with the
 // recording implementation's own playback beside it (NAME.emf.bmp,
-// NAME.wmf.bmp). A file that differs leaves NAME.played.bmp in the test's
-// folder.
+// NAME.wmf.bmp). A file that differs leaves NAME.actual.png and NAME.diff.png
+// in the test's build folder.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "pictures/metafile/metafile.h"
+#include "reference_picture.h"
 
 namespace fs = std::filesystem;
 
@@ -26,47 +27,6 @@ fs::path recordedDir() { return fs::path(HUABU_TEST_DATA) / "pictures" / "metafi
 std::vector<std::uint8_t> readBytes(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-std::uint32_t le32(const std::vector<std::uint8_t>& d, std::size_t at) {
-    return std::uint32_t(d[at]) | std::uint32_t(d[at + 1]) << 8 | std::uint32_t(d[at + 2]) << 16 |
-           std::uint32_t(d[at + 3]) << 24;
-}
-
-// The references are plain 24-bit bottom-up files; 0x00RRGGBB, top row first.
-bool readBmp24(const std::vector<std::uint8_t>& d, int& w, int& h, std::vector<std::uint32_t>& rgb) {
-    if (d.size() < 54 || d[0] != 'B' || d[1] != 'M' || (le32(d, 28) & 0xFFFF) != 24) return false;
-    const std::uint32_t offset = le32(d, 10);
-    w = int(le32(d, 18));
-    h = int(le32(d, 22));
-    if (w <= 0 || h <= 0) return false;
-    const std::size_t rowBytes = (std::size_t(w) * 3 + 3) & ~std::size_t(3);
-    if (offset + rowBytes * h > d.size()) return false;
-    rgb.resize(std::size_t(w) * h);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            const std::size_t at = offset + rowBytes * (h - 1 - y) + std::size_t(x) * 3;
-            rgb[std::size_t(y) * w + x] = d[at] | d[at + 1] << 8 | d[at + 2] << 16;
-        }
-    return true;
-}
-
-void writeBmp24(const fs::path& p, int w, int h, const std::vector<std::uint32_t>& rgb) {
-    const std::uint32_t rowBytes = (std::uint32_t(w) * 3 + 3) & ~3u, size = 54 + rowBytes * h;
-    std::vector<std::uint8_t> b(size, 0);
-    auto put = [&](std::size_t at, std::uint32_t v) {
-        for (int i = 0; i < 4; ++i) b[at + i] = std::uint8_t(v >> (8 * i));
-    };
-    b[0] = 'B', b[1] = 'M';
-    put(2, size), put(10, 54), put(14, 40), put(18, std::uint32_t(w)), put(22, std::uint32_t(h));
-    put(26, 1 | 24 << 16);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            const std::uint32_t c = rgb[std::size_t(y) * w + x];
-            const std::size_t at = 54 + rowBytes * (h - 1 - y) + std::size_t(x) * 3;
-            b[at] = std::uint8_t(c), b[at + 1] = std::uint8_t(c >> 8), b[at + 2] = std::uint8_t(c >> 16);
-        }
-    std::ofstream(p, std::ios::binary).write(reinterpret_cast<const char*>(b.data()), std::streamsize(b.size()));
 }
 
 std::vector<std::string> recordedNames() {
@@ -104,27 +64,27 @@ TEST_P(RecordedMetafile, MatchesRecordingPlayback) {
     ASSERT_TRUE(m) << m.error();
     const pictures::ArgbImage shown = pictures::playMetafile(m.value());
 
-    int w = 0, h = 0;
-    std::vector<std::uint32_t> expected;
-    ASSERT_TRUE(readBmp24(readBytes(recordedDir() / (name + ".bmp")), w, h, expected));
-    ASSERT_EQ(shown.width, w);
-    ASSERT_EQ(shown.height, h);
+    const auto expected = reference::readPicture((recordedDir() / (name + ".bmp")).string());
+    ASSERT_TRUE(expected) << "cannot read the reference playback of " << name;
+    ASSERT_EQ(shown.width, expected->width);
+    ASSERT_EQ(shown.height, expected->height);
 
     // Played onto white: where nothing was drawn the picture is transparent.
-    std::vector<std::uint32_t> played(expected.size());
-    int differing = 0;
-    for (std::size_t i = 0; i < expected.size(); ++i) {
+    std::vector<std::uint32_t> played(shown.pixels.size());
+    for (std::size_t i = 0; i < played.size(); ++i) {
         const std::uint32_t p = shown.pixels[i];
-        played[i] = (p >> 24) == 0 ? 0xFFFFFFu : p & 0xFFFFFFu;
-        differing += played[i] != expected[i];
+        played[i] = (p >> 24) == 0 ? 0xFFFFFFFFu : p | 0xFF000000u;
     }
+    const reference::Pixels drawn{played.data(), shown.width, shown.height};
+    const long differing = reference::countDiffering(drawn, expected->pixels());
     RecordProperty("pixels_differing", differing);
-    if (differing != 0) writeBmp24(name + ".played.bmp", w, h, played);
+    std::string look;
+    if (differing != 0) look = reference::keepFailure(name, drawn, expected->pixels());
     if (const auto known = kKnownDepartures.find(name); known != kKnownDepartures.end()) {
-        EXPECT_LE(differing, known->second) << name << ": more pixels differ than the known departure";
+        EXPECT_LE(differing, known->second) << name << ": more pixels differ than the known departure; see " << look;
         return;
     }
-    EXPECT_EQ(differing, 0) << name << ": " << differing << " of " << expected.size() << " pixels differ";
+    EXPECT_EQ(differing, 0) << name << ": " << differing << " of " << played.size() << " pixels differ; see " << look;
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, RecordedMetafile, ::testing::ValuesIn(recordedNames()),

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "picture_compare.h"
 
-#include <QImage>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
+
+#include "reference_picture.h"
 
 namespace picturetest {
 
@@ -16,13 +16,9 @@ using pictures::ArgbImage;
 
 int channel(std::uint32_t p, int shift) { return static_cast<int>((p >> shift) & 0xFF); }
 
-QImage loadReference(const std::string& path) {
-    return QImage(QString::fromStdString(path)).convertToFormat(QImage::Format_ARGB32);
-}
+using reference::Picture;
 
-std::uint32_t at(const QImage& image, int x, int y) {
-    return reinterpret_cast<const std::uint32_t*>(image.constScanLine(y))[x];
-}
+reference::Pixels pixelsOf(const ArgbImage& image) { return {image.pixels.data(), image.width, image.height}; }
 
 std::string hex(std::uint32_t p) {
     char text[16];
@@ -66,11 +62,11 @@ bool translucentMatches(std::uint32_t ours, std::uint32_t reference) {
     return true;
 }
 
-Comparison comparePixels(const ArgbImage& shown, const QImage& ref, Rule rule) {
+Comparison comparePixels(const ArgbImage& shown, const Picture& ref, Rule rule) {
     Tally tally;
-    for (int y = 0; y < ref.height(); ++y) {
-        for (int x = 0; x < ref.width(); ++x) {
-            const std::uint32_t r = at(ref, x, y), o = shown.pixels[std::size_t(y) * shown.width + x];
+    for (int y = 0; y < ref.height; ++y) {
+        for (int x = 0; x < ref.width; ++x) {
+            const std::uint32_t r = ref.pixels().at(x, y), o = shown.pixels[std::size_t(y) * shown.width + x];
             const int alpha = channel(r, 24);
             if (alpha == 0) continue;
             bool same;
@@ -132,12 +128,12 @@ bool nearShifted(const std::vector<Rgb>& a, const std::vector<Rgb>& b, int cols,
     return false;
 }
 
-Comparison compareCoarse(const ArgbImage& shown, const QImage& ref) {
+Comparison compareCoarse(const ArgbImage& shown, const Picture& ref) {
     if (shown.width <= 0 || shown.height <= 0) return {false, "nothing shown"};
-    const int cols = (ref.width() + 3) / 4, rows = (ref.height() + 3) / 4;
-    const auto theirs = cells(cols, rows, ref.width(), ref.height(), ref.width(), ref.height(),
-                              [&](int x, int y) { return at(ref, x, y); });
-    const auto ours = cells(cols, rows, ref.width(), ref.height(), shown.width, shown.height,
+    const int cols = (ref.width + 3) / 4, rows = (ref.height + 3) / 4;
+    const auto theirs = cells(cols, rows, ref.width, ref.height, ref.width, ref.height,
+                              [&](int x, int y) { return ref.pixels().at(x, y); });
+    const auto ours = cells(cols, rows, ref.width, ref.height, shown.width, shown.height,
                             [&](int x, int y) { return shown.pixels[std::size_t(y) * shown.width + x]; });
     long considered = 0, agreeing = 0;
     for (int cy = 0; cy < rows; ++cy) {
@@ -154,32 +150,24 @@ Comparison compareCoarse(const ArgbImage& shown, const QImage& ref) {
 
 }  // namespace
 
-Comparison compareWithReference(const ArgbImage& shown, const std::string& reference, Rule rule) {
-    const QImage ref = loadReference(reference);
-    if (ref.isNull()) return {false, "cannot read " + reference};
-    if (rule == Rule::Metafile) return compareCoarse(shown, ref);
-    if (shown.width != ref.width() || shown.height != ref.height()) {
+Comparison compareWithReference(const ArgbImage& shown, const std::string& referencePath, Rule rule) {
+    const auto ref = reference::readPicture(referencePath);
+    if (!ref) return {false, "cannot read " + referencePath};
+    if (rule == Rule::Metafile) return compareCoarse(shown, *ref);
+    if (shown.width != ref->width || shown.height != ref->height) {
         return {false, "size " + std::to_string(shown.width) + "x" + std::to_string(shown.height) + ", reference " +
-                           std::to_string(ref.width()) + "x" + std::to_string(ref.height())};
+                           std::to_string(ref->width) + "x" + std::to_string(ref->height)};
     }
-    return comparePixels(shown, ref, rule);
+    return comparePixels(shown, *ref, rule);
 }
 
-void keepFailure(const ArgbImage& shown, const std::string& reference, const std::string& name) {
-    const QImage actual(reinterpret_cast<const uchar*>(shown.pixels.data()), shown.width, shown.height,
-                        qsizetype(shown.width) * 4, QImage::Format_ARGB32);
-    actual.save(QString::fromStdString(name + ".actual.png"));
-    const QImage ref = loadReference(reference);
-    if (ref.size() != actual.size()) return;
-    QImage diff(ref.size(), QImage::Format_RGB32);
-    for (int y = 0; y < ref.height(); ++y) {
-        for (int x = 0; x < ref.width(); ++x) {
-            const std::uint32_t a = at(ref, x, y), b = shown.pixels[std::size_t(y) * shown.width + x];
-            const bool same = channel(a, 24) == 0 || within(a, b, 1, 3);
-            diff.setPixel(x, y, same ? 0xFFFFFFFFu : 0xFFFF0000u);
-        }
-    }
-    diff.save(QString::fromStdString(name + ".diff.png"));
+void keepFailure(const ArgbImage& shown, const std::string& referencePath, const std::string& name) {
+    // Transparent reference pixels are not compared; the rest are marked past one level.
+    const auto same = [](std::uint32_t ours, std::uint32_t ref) {
+        return channel(ref, 24) == 0 || within(ours, ref, 1, 3);
+    };
+    const Picture ref = reference::readPicture(referencePath).value_or(Picture{});
+    reference::keepFailure(name, pixelsOf(shown), ref.pixels(), same);
 }
 
 }  // namespace picturetest

@@ -21,7 +21,7 @@ enum class Rule { Bitmap, Bitmap16, Icon, Metafile };
 // `reference` is a PNG or BMP file; a reference that cannot be read never matches.
 Comparison compareWithReference(const pictures::ArgbImage& shown, const std::string& reference, Rule rule);
 
-// Writes NAME.actual.png and NAME.diff.png into the working folder, to look at.
+// Keeps NAME.actual.png and NAME.diff.png in the test's build folder, to look at.
 void keepFailure(const pictures::ArgbImage& shown, const std::string& reference, const std::string& name);
 
 }  // namespace picturetest
