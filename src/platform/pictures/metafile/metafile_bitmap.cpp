@@ -90,10 +90,12 @@ struct Axis {
 bool combined(const ArgbImage& src, Run cols, Run rows, StretchMode mode, std::uint32_t& out) {
     std::uint32_t andBits = 0xFFFFFFu, orBits = 0;
     std::uint64_t sum[3] = {0, 0, 0}, n = 0;
-    for (std::int64_t y = rows.first; y < rows.first + rows.count; ++y) {
-        if (y < 0 || y >= src.height) continue;
-        for (std::int64_t x = cols.first; x < cols.first + cols.count; ++x) {
-            if (x < 0 || x >= src.width) continue;
+    const std::int64_t x0 = std::max<std::int64_t>(cols.first, 0);
+    const std::int64_t x1 = std::min<std::int64_t>(cols.first + cols.count, src.width);
+    const std::int64_t y0 = std::max<std::int64_t>(rows.first, 0);
+    const std::int64_t y1 = std::min<std::int64_t>(rows.first + rows.count, src.height);
+    for (std::int64_t y = y0; y < y1; ++y) {
+        for (std::int64_t x = x0; x < x1; ++x) {
             const std::uint32_t p = src.pixels[std::size_t(y) * src.width + std::size_t(x)];
             if ((p >> 24) == 0) continue;
             andBits &= p, orBits |= p, ++n;
