@@ -11,7 +11,8 @@ namespace pictures::metafile {
 
 int ellipseSegments(double rx, double ry) {
     const double perimeter = 2 * M_PI * std::sqrt((rx * rx + ry * ry) / 2);
-    return std::isfinite(perimeter) ? std::clamp(int(perimeter / 3), 16, 256) : 16;
+    // Clamped before the conversion, which a huge ellipse would overflow.
+    return std::isfinite(perimeter) ? int(std::clamp(perimeter / 3, 16.0, 256.0)) : 16;
 }
 
 Shape rectangleShape(const DeviceBox& box) {
