@@ -10,54 +10,12 @@
 #include <vector>
 
 #include "coarse_compare.h"
+#include "metafile_bytes.h"
 #include "pictures/metafile/metafile.h"
 
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
-
-void put16(Bytes& b, std::uint32_t v) { b.push_back(std::uint8_t(v)), b.push_back(std::uint8_t(v >> 8)); }
-void put32(Bytes& b, std::uint32_t v) { put16(b, v & 0xFFFF), put16(b, v >> 16); }
-void set32(Bytes& b, std::size_t at, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) b[at + i] = std::uint8_t(v >> (8 * i));
-}
-
-void record(Bytes& b, std::uint32_t type, std::vector<std::int32_t> params) {
-    put32(b, type);
-    put32(b, std::uint32_t(8 + 4 * params.size()));
-    for (std::int32_t p : params) put32(b, std::uint32_t(p));
-}
-
-// An enhanced metafile of 40 x 20 pixels of a 96 dpi device (frame in
-// 0.01 mm) holding `body` between its header and end record; a larger
-// `frameBottom` makes the picture taller.
-Bytes emf(const Bytes& body = {}, std::int32_t frameBottom = 529) {
-    Bytes b;
-    put32(b, 1), put32(b, 88);
-    for (std::int32_t v : {0, 0, 39, 19, 0, 0, 1058, frameBottom}) put32(b, std::uint32_t(v));
-    put32(b, 0x464D4520), put32(b, 0x10000), put32(b, 0), put32(b, 0);
-    put16(b, 4), put16(b, 0);
-    put32(b, 0), put32(b, 0), put32(b, 0);
-    put32(b, 960), put32(b, 960), put32(b, 254), put32(b, 254);  // a 96 dpi device
-    b.insert(b.end(), body.begin(), body.end());
-    record(b, 14, {0, 16, 20});
-    set32(b, 48, std::uint32_t(b.size()));
-    return b;
-}
-
-// A placeable old-form metafile of 40 x 20 units at 96 a inch.
-Bytes wmf(std::uint16_t unitsPerInch = 96, bool goodChecksum = true) {
-    Bytes b;
-    put32(b, 0x9AC6CDD7), put16(b, 0);
-    for (int v : {0, 0, 40, 20}) put16(b, std::uint16_t(v));
-    put16(b, unitsPerInch), put32(b, 0);
-    std::uint16_t sum = 0;
-    for (int i = 0; i < 10; ++i) sum ^= std::uint16_t(b[2 * i] | b[2 * i + 1] << 8);
-    put16(b, goodChecksum ? sum : sum ^ 1);
-    put16(b, 1), put16(b, 9), put16(b, 0x300), put32(b, 12), put16(b, 0), put32(b, 3), put16(b, 0);
-    put32(b, 3), put16(b, 0);  // end record
-    return b;
-}
+using namespace metafiletest;
 
 Bytes readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -65,6 +23,9 @@ Bytes readFile(const std::string& path) {
 }
 
 std::string shared(const std::string& rel) { return std::string(HUABU_TEST_DATA) + "/pictures/" + rel; }
+
+// What a pixel nothing was drawn on holds: transparent, white beneath.
+constexpr std::uint32_t kUndrawn = 0x00FFFFFFu;
 
 std::uint32_t pixelAt(const pictures::ArgbImage& img, int x, int y) {
     return img.pixels[std::size_t(y) * img.width + x];
@@ -122,14 +83,6 @@ TEST(MetafileRead, ShownSizeComesFromFrameOrPlaceableBox) {
     EXPECT_EQ(fromWmf.value().height, 40);
 }
 
-// emf(body) with its frame set to show `width` x `height` pixels.
-Bytes emfShowing(const Bytes& body, int width, int height) {
-    Bytes b = emf(body);
-    set32(b, 32, std::uint32_t(std::lround(width * 2540.0 / 96)));
-    set32(b, 36, std::uint32_t(std::lround(height * 2540.0 / 96)));
-    return b;
-}
-
 // Metafiles may show as many pixels as a bitmap may hold, and no more.
 TEST(MetafileRead, ShownSizeIsBoundedAsBitmapsAre) {
     const struct {
@@ -168,8 +121,8 @@ TEST(MetafilePlay, PictureLargerThanTwoToTheTwentyFourIsDrawn) {
     ASSERT_EQ(img.height, 4000);
     EXPECT_EQ(pixelAt(img, 2500, 2000), 0xFFFF0000u);
     EXPECT_EQ(pixelAt(img, 4800, 3800), 0xFFFF0000u);
-    EXPECT_EQ(pixelAt(img, 50, 50), 0u);
-    EXPECT_EQ(pixelAt(img, 4950, 3950), 0u);
+    EXPECT_EQ(pixelAt(img, 50, 50), kUndrawn);
+    EXPECT_EQ(pixelAt(img, 4950, 3950), kUndrawn);
 }
 
 // A file of under 10 kB declaring 2^25 pixels and asking for a hundred
@@ -225,11 +178,11 @@ TEST(MetafilePlay, FillsShapesInsideTheClipAndLeavesTheRestTransparent) {
     ASSERT_EQ(img.height, 20);
     EXPECT_EQ(pixelAt(img, 10, 5), 0xFFFF0000u);
     EXPECT_EQ(pixelAt(img, 18, 13), 0xFFFF0000u);
-    EXPECT_EQ(pixelAt(img, 19, 10), 0u);
-    EXPECT_EQ(pixelAt(img, 12, 14), 0u);
-    EXPECT_EQ(pixelAt(img, 9, 10), 0u);
+    EXPECT_EQ(pixelAt(img, 19, 10), kUndrawn);
+    EXPECT_EQ(pixelAt(img, 12, 14), kUndrawn);
+    EXPECT_EQ(pixelAt(img, 9, 10), kUndrawn);
     EXPECT_EQ(pixelAt(img, 28, 10), 0xFF0000FFu);
-    EXPECT_EQ(pixelAt(img, 33, 10), 0u) << "outside the clip";
+    EXPECT_EQ(pixelAt(img, 33, 10), kUndrawn) << "outside the clip";
 }
 
 TEST(MetafilePlay, BadObjectIndicesAndBrokenRecordsAreSkipped) {
@@ -278,8 +231,8 @@ TEST(MetafilePlay, BitmapsCostWithinWhatTheFileCanPayFor) {
         auto m = pictures::readMetafile(bytes.data(), bytes.size());
         ASSERT_TRUE(m.ok());
         const pictures::ArgbImage img = pictures::playMetafile(m.value());
-        EXPECT_EQ(pixelAt(img, 5, 0), drawn ? 0xFFFF0000u : 0u) << side;
-        EXPECT_EQ(pixelAt(img, 5, 1), 0u) << side;
+        EXPECT_EQ(pixelAt(img, 5, 0), drawn ? 0xFFFF0000u : kUndrawn) << side;
+        EXPECT_EQ(pixelAt(img, 5, 1), kUndrawn) << side;
         const Bytes converted = pictures::encodeMetafile(m.value(), pictures::Metafile::Form::Placeable);
         EXPECT_TRUE(pictures::readMetafile(converted.data(), converted.size()).ok()) << side;
     }

@@ -93,13 +93,13 @@ bool EmfPlayer::figureRecord(std::uint32_t type, ByteReader& r) {
     }
     case emr::ExtFloodFill: {
         const PointF at = readPointL(r);
-        const std::uint32_t colour = r.u32();
-        dc_.floodFill(at, fromColorRef(colour), r.u32() == 1 ? FloodKind::Surface : FloodKind::Border);
+        const Colour colour = readColour(r);
+        dc_.floodFill(at, colour, r.u32() == 1 ? FloodKind::Surface : FloodKind::Border);
         return true;
     }
     case emr::SetPixelV: {
         const PointF at = readPointL(r);
-        dc_.setPixel(at, fromColorRef(r.u32()));
+        dc_.setPixel(at, readColour(r));
         return true;
     }
     default: return false;
@@ -169,10 +169,11 @@ void EmfPlayer::stretchDiBits(ByteReader& r) {
     r.skip(16);
     const PointF dest = readPointL(r), src = readPointL(r), srcSize = readPointL(r);
     const std::uint32_t offBmi = r.u32(), cbBmi = r.u32(), offBits = r.u32(), cbBits = r.u32();
-    r.skip(8);  // colour usage, raster operation
+    r.skip(4);  // colour usage
+    const std::uint32_t rop = r.u32();
     const PointF destSize = readPointL(r);
     ArgbImage img;
-    if (decodeBitmap(r, offBmi, cbBmi, offBits, cbBits, img)) dc_.image(img, dest, destSize, src, srcSize);
+    if (decodeBitmap(r, offBmi, cbBmi, offBits, cbBits, img)) dc_.image(img, dest, destSize, src, srcSize, rop);
 }
 
 void EmfPlayer::blit(ByteReader& r, bool stretch) {
@@ -199,7 +200,7 @@ void EmfPlayer::blit(ByteReader& r, bool stretch) {
         return;
     }
     ArgbImage img;
-    if (decodeBitmap(r, offBmi, cbBmi, offBits, cbBits, img)) dc_.image(img, dest, destSize, src, srcSize);
+    if (decodeBitmap(r, offBmi, cbBmi, offBits, cbBits, img)) dc_.image(img, dest, destSize, src, srcSize, rop);
 }
 
 void EmfPlayer::setDiBitsToDevice(ByteReader& r) {
@@ -207,7 +208,7 @@ void EmfPlayer::setDiBitsToDevice(ByteReader& r) {
     const PointF dest = readPointL(r), src = readPointL(r), size = readPointL(r);
     const std::uint32_t offBmi = r.u32(), cbBmi = r.u32(), offBits = r.u32(), cbBits = r.u32();
     ArgbImage img;
-    if (decodeBitmap(r, offBmi, cbBmi, offBits, cbBits, img)) dc_.image(img, dest, size, src, size);
+    if (decodeBitmap(r, offBmi, cbBmi, offBits, cbBits, img)) dc_.image(img, dest, size, src, size, kSourceCopy);
 }
 
 bool EmfPlayer::bitmapRecord(std::uint32_t type, ByteReader& r) {

@@ -59,11 +59,12 @@ Affine emfDeviceToOutput(const EmfHeader& h, int width, int height) {
     return Affine{sx, 0, 0, sy, -l * sx, -t * sy};
 }
 
-EmfPlayer::EmfPlayer(const Metafile& m, const EmfHeader& header, DrawTarget& target, int width, int height)
+EmfPlayer::EmfPlayer(const Metafile& m, const EmfHeader& header, DrawTarget& target, PlaybackBudget& budget,
+                     int width, int height)
     : m_(m),
       header_(header),
-      dc_(target, emfDeviceToOutput(header, width, height), {header.devicePixelsPerMmX, header.devicePixelsPerMmY},
-          std::uint64_t(m.bytes.size()) * 64 + (1u << 20)),
+      dc_(target, budget, emfDeviceToOutput(header, width, height),
+          {header.devicePixelsPerMmX, header.devicePixelsPerMmY}),
       objects_(std::min(header.handles, kMaxHandles)) {}
 
 void EmfPlayer::run() {
@@ -109,8 +110,9 @@ bool EmfPlayer::stateRecord(std::uint32_t type, ByteReader& r) {
     }
     case emr::SetPolyFillMode: s.fillRule = r.u32() == 2 ? FillRule::Winding : FillRule::Alternate; return true;
     case emr::SetRop2: dc_.setRasterOp(int(r.u32())); return true;
+    case emr::SetStretchBltMode: dc_.setStretchMode(r.u32()); return true;
     case emr::SetTextAlign: s.textAlign = int(r.u32()); return true;
-    case emr::SetTextColor: s.textColour = fromColorRef(r.u32()); return true;
+    case emr::SetTextColor: s.textColour = readColour(r); return true;
     case emr::MoveToEx: dc_.moveTo(readPointL(r)); return true;
     case emr::SaveDc: dc_.save(); return true;
     case emr::RestoreDc: dc_.restore(r.i32()); return true;
@@ -174,24 +176,26 @@ bool EmfPlayer::objectRecord(std::uint32_t type, ByteReader& r) {
         const std::uint32_t style = r.u32();
         const double width = r.i32();
         r.skip(4);
-        const std::uint32_t colour = r.u32();
-        if (o) *o = GdiObject{GdiObject::Kind::Pen, Pen{(style & 0xF) == 5, std::fabs(width), fromColorRef(colour)}, {}, {}};
+        const Colour colour = readColour(r);
+        if (o) *o = GdiObject{GdiObject::Kind::Pen, Pen{(style & 0xF) == 5, std::fabs(width), colour}, {}, {}};
         return true;
     }
     case emr::ExtCreatePen: {
         GdiObject* o = slot(r.u32());
         r.skip(16);
-        const std::uint32_t style = r.u32(), width = r.u32(), brushStyle = r.u32(), colour = r.u32();
+        const std::uint32_t style = r.u32(), width = r.u32(), brushStyle = r.u32();
+        const Colour colour = readColour(r);
         const bool geometric = (style & 0xF0000u) != 0;
-        const Pen pen{(style & 0xF) == 5 || brushStyle == 1, geometric ? double(width) : 0.0, fromColorRef(colour)};
+        const Pen pen{(style & 0xF) == 5 || brushStyle == 1, geometric ? double(width) : 0.0, colour};
         if (o) *o = GdiObject{GdiObject::Kind::Pen, pen, {}, {}};
         return true;
     }
     case emr::CreateBrushIndirect: {
         GdiObject* o = slot(r.u32());
-        const std::uint32_t style = r.u32(), colour = r.u32();
+        const std::uint32_t style = r.u32();
+        const Colour colour = readColour(r);
         // Hatched brushes are drawn solid in their colour.
-        if (o) *o = GdiObject{GdiObject::Kind::Brush, {}, Brush{style == 1, fromColorRef(colour)}, {}};
+        if (o) *o = GdiObject{GdiObject::Kind::Brush, {}, Brush{style == 1, colour}, {}};
         return true;
     }
     case emr::CreateMonoBrush:
@@ -224,10 +228,10 @@ bool EmfPlayer::objectRecord(std::uint32_t type, ByteReader& r) {
     }
 }
 
-void playEnhancedRecords(const Metafile& m, DrawTarget& target, int width, int height) {
+void playEnhancedRecords(const Metafile& m, DrawTarget& target, PlaybackBudget& budget, int width, int height) {
     EmfHeader header;
     if (!parseEmfHeader(m.bytes.data(), m.bytes.size(), header)) return;
-    EmfPlayer(m, header, target, width, height).run();
+    EmfPlayer(m, header, target, budget, width, height).run();
 }
 
 }  // namespace pictures::metafile

@@ -14,7 +14,8 @@ namespace pictures::metafile {
 // object records are in emf_player.cpp, drawing records in emf_drawing.cpp.
 class EmfPlayer {
 public:
-    EmfPlayer(const Metafile& m, const EmfHeader& header, DrawTarget& target, int width, int height);
+    EmfPlayer(const Metafile& m, const EmfHeader& header, DrawTarget& target, PlaybackBudget& budget, int width,
+              int height);
     void run();
 
 private:

@@ -5,14 +5,14 @@
 #include <cmath>
 #include <utility>
 
-#include "metafile_target.h"
-
 namespace pictures::metafile {
 namespace {
 
 // Coordinates are clamped to this before any integer conversion, so that a
 // hostile transform cannot overflow; it is far outside any canvas.
 constexpr double kFar = 1e7;
+// A pixel nothing has been drawn on: no opacity, white colour bits.
+constexpr std::uint32_t kUndrawn = 0x00FFFFFFu;
 // Pens wider than this cover any picture they touch.
 constexpr double kWidestPen = 1 << 20;
 
@@ -21,41 +21,24 @@ double clampFar(double v) {
     return std::clamp(v, -kFar, kFar);
 }
 
-// Half a pixel rounds up, as the records' own integers do.
-std::int32_t toPixel(double v) { return std::int32_t(std::floor(clampFar(v) + 0.5)); }
-raster::Point toPixel(PointF p) { return {toPixel(p.x), toPixel(p.y)}; }
-
-// 0x00RRGGBB to the surface's 0x00BBGGRR.
-raster::Colour toColour(std::uint32_t rgb) {
-    return ((rgb >> 16) & 0xFFu) | (rgb & 0xFF00u) | ((rgb & 0xFFu) << 16);
-}
 
 int penPixels(double width) {
     if (!(width >= 1)) return 1;
     return int(std::lround(std::min(width, kWidestPen)));
 }
 
-// Straight-alpha "source over destination".
-std::uint32_t blendOver(std::uint32_t dst, std::uint32_t rgb, unsigned alpha) {
-    if (alpha >= 255) return 0xFF000000u | (rgb & 0xFFFFFFu);
-    if (alpha == 0) return dst;
-    const double sa = alpha / 255.0, da = (dst >> 24) / 255.0;
-    const double oa = sa + da * (1 - sa);
-    std::uint32_t out = std::uint32_t(std::lround(oa * 255)) << 24;
-    for (int shift = 0; shift <= 16; shift += 8) {
-        const double s = (rgb >> shift) & 0xFF, d = (dst >> shift) & 0xFF;
-        const double c = (s * sa + d * da * (1 - sa)) / oa;
-        out |= std::uint32_t(std::clamp(std::lround(c), 0L, 255L)) << shift;
-    }
-    return out;
-}
-
 }  // namespace
 
-Canvas::Canvas(int width, int height, std::uint64_t workBudget)
-    : surface_(std::max(0, width), std::max(0, height), raster::Surface::Fill::Uninitialised), budget_(workBudget) {
-    // Transparent where nothing is drawn.
-    std::fill_n(surface_.bits(), std::size_t(surface_.width()) * surface_.height(), 0u);
+// Half a pixel rounds up, as the records' own integers do.
+std::int32_t Canvas::toPixel(double v) { return std::int32_t(std::floor(clampFar(v) + 0.5)); }
+raster::Point Canvas::toPixel(PointF p) { return {toPixel(p.x), toPixel(p.y)}; }
+
+Canvas::Canvas(int width, int height, PlaybackBudget& budget)
+    : surface_(std::max(0, width), std::max(0, height), raster::Surface::Fill::Uninitialised), budget_(budget) {
+    // Transparent where nothing is drawn, and white underneath: a raster
+    // operation that reads the picture reads the white it is shown on, so
+    // that drawing twice with XOR gives that white back, not black.
+    std::fill_n(surface_.bits(), std::size_t(surface_.width()) * surface_.height(), kUndrawn);
 }
 
 ArgbImage Canvas::take() {
@@ -87,13 +70,11 @@ bool Canvas::afford(const std::vector<raster::Point>& points, std::int64_t reach
         r = std::min<std::int64_t>(r + reach + 1, width()), b = std::min<std::int64_t>(b + reach + 1, height());
         if (l < r && t < b) work += std::uint64_t(b - t) * (perRow + std::uint64_t(r - l));
     }
-    const bool enough = work < budget_;
-    charge(work);
-    return enough;
+    return budget_.take(work);
 }
 
-void Canvas::setPen(double width, std::uint32_t colour) {
-    surface_.setPenColour(toColour(colour));
+void Canvas::setPen(double width, raster::Colour colour) {
+    surface_.setPenColour(colour);
     surface_.setPenWidth(penPixels(width));
 }
 
@@ -104,21 +85,21 @@ void Canvas::combineClip(const Shape& shape, FillRule rule, ClipCombine how) {
     }
     const PixelShape s = toPixels(shape);
     if (!afford(s.points, 0, s.points.size())) return;
-    charge(std::uint64_t(width()) * height());
+    budget_.charge(std::uint64_t(width()) * height());
     std::vector<std::uint8_t> area =
         raster::coverageMask(width(), height(), s.points.data(), s.counts.data(), s.counts.size(), rule);
     surface_.setClip(raster::combineClip(surface_.clip(), std::move(area), how));
 }
 
-void Canvas::fill(const Shape& shape, FillRule rule, std::uint32_t colour) {
+void Canvas::fill(const Shape& shape, FillRule rule, raster::Colour colour) {
     const PixelShape s = toPixels(shape);
     if (!afford(s.points, 0, s.points.size())) return;
     surface_.setBrushHollow(false);
-    surface_.setBrushColour(toColour(colour));
+    surface_.setBrushColour(colour);
     surface_.fillArea(s.points.data(), s.counts.data(), s.counts.size(), rule);
 }
 
-void Canvas::stroke(const Shape& shape, double width, std::uint32_t colour) {
+void Canvas::stroke(const Shape& shape, double width, raster::Colour colour) {
     setPen(width, colour);
     const std::int64_t reach = surface_.penWidth();
     for (const Contour& c : shape) {
@@ -140,9 +121,7 @@ void Canvas::stroke(const Shape& shape, double width, std::uint32_t colour) {
                 work += reach > 1 ? std::uint64_t(r - l) * std::uint64_t(btm - t)
                                   : std::uint64_t(std::max(r - l, btm - t));
         }
-        const bool enough = work < budget_;
-        charge(work);
-        if (!enough) return;
+        if (!budget_.take(work)) return;
         surface_.polyline(pts.data(), pts.size(), c.closed ? raster::Closure::Closed : raster::Closure::Open);
     }
 }
@@ -161,7 +140,7 @@ void Canvas::boxFigure(BoxFigure kind, const DeviceBox& box, PointF corner, cons
         setPen(penWidth, pen.colour);
     }
     surface_.setBrushHollow(brush.null);
-    surface_.setBrushColour(toColour(brush.colour));
+    surface_.setBrushColour(brush.colour);
     if (!afford({a, b}, surface_.penWidth(), 4)) return;
     switch (kind) {
     case BoxFigure::Rectangle: surface_.rectangle(a.x, a.y, b.x, b.y); break;
@@ -172,7 +151,7 @@ void Canvas::boxFigure(BoxFigure kind, const DeviceBox& box, PointF corner, cons
     }
 }
 
-void Canvas::polyBezier(const std::vector<PointF>& controls, double width, std::uint32_t colour) {
+void Canvas::polyBezier(const std::vector<PointF>& controls, double width, raster::Colour colour) {
     if (controls.size() < 4) return;
     // A start point and whole segments only.
     const std::size_t count = controls.size() - (controls.size() - 1) % 3;
@@ -185,66 +164,19 @@ void Canvas::polyBezier(const std::vector<PointF>& controls, double width, std::
     surface_.polyBezier(pts.data(), pts.size());
 }
 
-void Canvas::setPixel(PointF at, std::uint32_t colour) {
-    charge(1);
-    surface_.setPixel(toPixel(at), toColour(colour));
+void Canvas::setPixel(PointF at, raster::Colour colour) {
+    budget_.charge(1);
+    surface_.setPixel(toPixel(at), colour);
 }
 
-void Canvas::floodFill(PointF at, std::uint32_t colour, FloodKind kind, std::uint32_t brush) {
-    charge(2 * std::uint64_t(width()) * height());
+void Canvas::floodFill(PointF at, raster::Colour colour, FloodKind kind, raster::Colour brush) {
+    budget_.charge(2 * std::uint64_t(width()) * height());
     surface_.setBrushHollow(false);
-    surface_.setBrushColour(toColour(brush));
+    surface_.setBrushColour(brush);
     if (kind == FloodKind::Surface)
-        surface_.floodFillSurface(toPixel(at), toColour(colour));
+        surface_.floodFillSurface(toPixel(at), colour);
     else
-        surface_.floodFillBorder(toPixel(at), toColour(colour));
-}
-
-void Canvas::drawImage(const ArgbImage& src, const Affine& toDevice) {
-    const double det = toDevice.determinant();
-    if (src.width <= 0 || src.height <= 0 || !std::isfinite(det) || std::fabs(det) < 1e-12) return;
-    const Affine inv{toDevice.d / det, -toDevice.b / det, -toDevice.c / det, toDevice.a / det,
-                     (toDevice.c * toDevice.f - toDevice.d * toDevice.e) / det,
-                     (toDevice.b * toDevice.e - toDevice.a * toDevice.f) / det};
-    double l = kFar, t = kFar, r = -kFar, b = -kFar;
-    for (PointF p : {PointF{0, 0}, PointF{double(src.width), 0}, PointF{0, double(src.height)},
-                     PointF{double(src.width), double(src.height)}}) {
-        const PointF d = toDevice.map(p);
-        l = std::min(l, clampFar(d.x));
-        r = std::max(r, clampFar(d.x));
-        t = std::min(t, clampFar(d.y));
-        b = std::max(b, clampFar(d.y));
-    }
-    const int x0 = std::max(0, int(std::floor(l))), x1 = std::min(width(), int(std::ceil(r)));
-    const int y0 = std::max(0, int(std::floor(t))), y1 = std::min(height(), int(std::ceil(b)));
-    std::uint32_t* pixels = surface_.bits();
-    for (int y = y0; y < y1 && hasBudget(); ++y) {
-        charge(std::uint64_t(std::max(0, x1 - x0)));
-        for (int x = x0; x < x1; ++x) {
-            const PointF s = inv.map({x + 0.5, y + 0.5});
-            if (!(s.x >= 0 && s.y >= 0 && s.x < src.width && s.y < src.height)) continue;
-            const std::size_t i = std::size_t(y) * width() + x;
-            if (clipped(i)) continue;
-            const std::uint32_t p = src.pixels[std::size_t(int(s.y)) * src.width + int(s.x)];
-            pixels[i] = blendOver(pixels[i], p, p >> 24);
-        }
-    }
-}
-
-void Canvas::blendCoverage(int x, int y, int w, int h, const std::uint8_t* coverage, std::uint32_t colour) {
-    charge(std::uint64_t(std::max(0, w)) * std::max(0, h));
-    std::uint32_t* pixels = surface_.bits();
-    for (int j = 0; j < h; ++j) {
-        const int cy = y + j;
-        if (cy < 0 || cy >= height()) continue;
-        for (int i = 0; i < w; ++i) {
-            const int cx = x + i;
-            const std::uint8_t a = coverage[std::size_t(j) * w + i];
-            if (cx < 0 || cx >= width() || a == 0) continue;
-            const std::size_t k = std::size_t(cy) * width() + cx;
-            if (!clipped(k)) pixels[k] = blendOver(pixels[k], colour, a);
-        }
-    }
+        surface_.floodFillBorder(toPixel(at), colour);
 }
 
 }  // namespace pictures::metafile

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "metafile_budget.h"
+#include "metafile_drawing_state.h"
 #include "metafile_geometry.h"
 #include "pictures/picture.h"
 #include "raster/clip.h"
@@ -16,27 +18,16 @@
 // are blended here, through the surface's clip.
 namespace pictures::metafile {
 
-using raster::ClipCombine;
 using raster::ClipMask;
-using raster::RasterOp;
-
-struct Pen;
-struct Brush;
-enum class BoxFigure;
-enum class FloodKind;
 
 class Canvas {
 public:
-    Canvas(int width, int height, std::uint64_t workBudget);
+    // Every pixel the canvas touches is charged to `budget`.
+    Canvas(int width, int height, PlaybackBudget& budget);
 
     int width() const { return surface_.width(); }
     int height() const { return surface_.height(); }
     ArgbImage take();
-
-    // False once the work allowed for this playback is used up; the players
-    // stop there so that any file finishes in bounded time.
-    bool hasBudget() const { return budget_ > 0; }
-    void charge(std::uint64_t work) { budget_ = work >= budget_ ? 0 : budget_ - work; }
 
     void setRasterOp(RasterOp op) { surface_.setRasterOp(op); }
     const ClipMask& clip() const { return surface_.clip(); }
@@ -45,23 +36,28 @@ public:
     // Copy removes the clip.
     void combineClip(const Shape& shape, FillRule rule, ClipCombine how);
 
-    // Colours are 0x00RRGGBB.
-    void fill(const Shape& shape, FillRule rule, std::uint32_t colour);
+    void fill(const Shape& shape, FillRule rule, raster::Colour colour);
     // A pen of `width` device pixels; below two, one-pixel lines.
-    void stroke(const Shape& shape, double width, std::uint32_t colour);
+    void stroke(const Shape& shape, double width, raster::Colour colour);
     void boxFigure(BoxFigure kind, const DeviceBox& box, PointF corner, const Pen& pen, double penWidth,
                    const Brush& brush);
-    void polyBezier(const std::vector<PointF>& controls, double width, std::uint32_t colour);
-    void setPixel(PointF at, std::uint32_t colour);
-    void floodFill(PointF at, std::uint32_t colour, FloodKind kind, std::uint32_t brush);
+    void polyBezier(const std::vector<PointF>& controls, double width, raster::Colour colour);
+    void setPixel(PointF at, raster::Colour colour);
+    void floodFill(PointF at, raster::Colour colour, FloodKind kind, raster::Colour brush);
 
-    // Paints `src` (straight ARGB) through the inverse of `toDevice`, which
-    // maps source pixel coordinates to device coordinates; nearest neighbour.
-    void drawImage(const ArgbImage& src, const Affine& toDevice);
+    // Stretches the placement's source pixels of `src` (straight ARGB) over
+    // the whole device pixels their corners round to, combined with what is
+    // there by its raster operation; a turned placement is sampled through
+    // its mapping instead. Pixels that RLE skipped are left alone.
+    void drawImage(const ArgbImage& src, const Placement& placement);
     // Blends a coverage map of `colour` at (x, y); used for text.
-    void blendCoverage(int x, int y, int w, int h, const std::uint8_t* coverage, std::uint32_t colour);
+    void blendCoverage(int x, int y, int w, int h, const std::uint8_t* coverage, raster::Colour colour);
 
 private:
+    static std::int32_t toPixel(double v);
+    static raster::Point toPixel(PointF p);
+    void stretchImage(const ArgbImage& src, const Placement& placement);
+    void sampleImage(const ArgbImage& src, const Affine& toDevice);
     // Rounds the contours to pixels, one after another, with their counts.
     struct PixelShape {
         std::vector<raster::Point> points;
@@ -73,10 +69,14 @@ private:
     // False when the budget does not cover it; nothing is drawn then.
     bool afford(const std::vector<raster::Point>& points, std::int64_t reach, std::uint64_t perRow);
     bool clipped(std::size_t index) const { return clip() && !(*clip())[index]; }
-    void setPen(double width, std::uint32_t colour);
+    void setPen(double width, raster::Colour colour);
 
     raster::Surface surface_;
-    std::uint64_t budget_;
+    PlaybackBudget& budget_;
 };
+
+// Draws text glyphs with Qt; does nothing when no Qt GUI application exists
+// to provide fonts.
+void drawTextRun(Canvas& canvas, const TextRun& run);
 
 }  // namespace pictures::metafile

@@ -72,5 +72,9 @@ Shape roundRectShape(const DeviceBox& box, PointF corner);
 // per unit of the points, to choose how finely.
 std::vector<PointF> flattenBezier(const std::vector<PointF>& controls, double scale);
 int ellipseSegments(double rx, double ry);
+// A path's Béziers as playback flattens them: the control points on whole
+// device pixels, each segment halved until it is nearly straight. `controls` are device points, a start point and then three a
+// segment; the result starts at the rounded start point.
+std::vector<PointF> flattenPathBezier(const std::vector<PointF>& controls);
 
 }  // namespace pictures::metafile

@@ -25,7 +25,7 @@ public:
     }
     void text(const TextRun& run) override { drawTextRun(canvas_, run); }
     void image(const ArgbImage& image, const Placement& placement) override {
-        canvas_.drawImage(image, placement.toDevice);
+        canvas_.drawImage(image, placement);
     }
     void boxFigure(BoxFigure kind, const DeviceBox& box, PointF corner, const Pen& pen, double penWidth,
                    const Brush& brush) override {
@@ -34,8 +34,8 @@ public:
     void polyBezier(const std::vector<PointF>& controls, double width, const Pen& pen) override {
         if (!pen.null) canvas_.polyBezier(controls, width, pen.colour);
     }
-    void setPixel(PointF at, std::uint32_t colour) override { canvas_.setPixel(at, colour); }
-    void floodFill(PointF at, std::uint32_t colour, FloodKind kind, const Brush& brush) override {
+    void setPixel(PointF at, Colour colour) override { canvas_.setPixel(at, colour); }
+    void floodFill(PointF at, Colour colour, FloodKind kind, const Brush& brush) override {
         canvas_.floodFill(at, colour, kind, brush.colour);
     }
     void setRasterOp(RasterOp op) override { canvas_.setRasterOp(op); }
@@ -48,7 +48,6 @@ public:
         canvas_.setClip(saved_[saved_.size() - std::size_t(levels)]);
         saved_.resize(saved_.size() - std::size_t(levels));
     }
-    bool hasBudget() const override { return canvas_.hasBudget(); }
 
 private:
     Canvas& canvas_;
@@ -61,14 +60,11 @@ private:
 ArgbImage playMetafile(const Metafile& m) {
     using namespace metafile;
     if (m.width <= 0 || m.height <= 0 || std::uint64_t(m.width) * std::uint64_t(m.height) > maxPicturePixels()) return {};
-    // Enough work to cover the picture a few times over and to give every
-    // byte of the file a large share, so that a small file declaring a large
-    // picture cannot keep the program busy for long.
-    const std::uint64_t area = std::uint64_t(m.width) * std::uint64_t(m.height);
-    Canvas canvas(m.width, m.height, area * 8 + std::uint64_t(m.bytes.size()) * 1024 + (1u << 24));
+    PlaybackBudget budget(m);
+    Canvas canvas(m.width, m.height, budget);
     CanvasTarget target(canvas);
-    if (m.form == Metafile::Form::Enhanced) playEnhancedRecords(m, target, m.width, m.height);
-    else playPlaceableRecords(m, target, m.width, m.height);
+    if (m.form == Metafile::Form::Enhanced) playEnhancedRecords(m, target, budget, m.width, m.height);
+    else playPlaceableRecords(m, target, budget, m.width, m.height);
     return canvas.take();
 }
 

@@ -18,8 +18,8 @@ double safeRatio(double num, double den) {
 
 }  // namespace
 
-DcPlayer::DcPlayer(DrawTarget& target, Affine deviceToOutput, PointF pixelsPerMm, std::uint64_t pointBudget)
-    : target_(target), deviceToOutput_(deviceToOutput), pixelsPerMm_(pixelsPerMm), pointBudget_(pointBudget) {}
+DcPlayer::DcPlayer(DrawTarget& target, PlaybackBudget& budget, Affine deviceToOutput, PointF pixelsPerMm)
+    : target_(target), budget_(budget), deviceToOutput_(deviceToOutput), pixelsPerMm_(pixelsPerMm) {}
 
 Affine DcPlayer::page() const {
     double sx = 1, sy = 1;
@@ -56,15 +56,9 @@ Affine DcPlayer::logicalToDevice() const {
 }
 
 bool DcPlayer::spend(std::size_t points) {
-    points_ += points;
-    return hasBudget();
+    budget_.charge(std::uint64_t(points) * PlaybackBudget::kPerPoint);
+    return budget_.left();
 }
-
-std::uint64_t DcPlayer::pixelAllowance() const {
-    return points_ < pointBudget_ ? (pointBudget_ - points_) * kPixelsPerPoint : 0;
-}
-
-void DcPlayer::spendPixels(std::uint64_t pixels) { points_ += (pixels + kPixelsPerPoint - 1) / kPixelsPerPoint; }
 
 void DcPlayer::save() {
     if (saved_.size() >= kMaxSavedStates) saved_.erase(saved_.begin());
@@ -165,11 +159,10 @@ void DcPlayer::lineTo(const std::vector<PointF>& points) {
     if (points.empty() || !spend(points.size())) return;
     const Affine m = logicalToDevice();
     if (inPath_) {
-        if (!figureOpen_ || path_.empty()) {
-            path_.push_back(Contour{{m.map(dc_.position)}, false});
-            figureOpen_ = true;
-        }
-        for (PointF p : points) path_.back().points.push_back(m.map(p));
+        std::vector<PointF> device;
+        device.reserve(points.size());
+        for (PointF p : points) device.push_back(m.map(p));
+        addToPath(device);
     } else if (!dc_.pen.null) {
         Contour c{{m.map(dc_.position)}, false};
         for (PointF p : points) c.points.push_back(m.map(p));
@@ -178,13 +171,23 @@ void DcPlayer::lineTo(const std::vector<PointF>& points) {
     dc_.position = points.back();
 }
 
+void DcPlayer::addToPath(const std::vector<PointF>& device) {
+    if (!figureOpen_ || path_.empty()) {
+        path_.push_back(Contour{{toDevice(dc_.position)}, false});
+        figureOpen_ = true;
+    }
+    path_.back().points.insert(path_.back().points.end(), device.begin(), device.end());
+}
+
 void DcPlayer::bezierTo(const std::vector<PointF>& controls) {
     std::vector<PointF> all{dc_.position};
     all.insert(all.end(), controls.begin(), controls.end());
     if (inPath_) {
-        std::vector<PointF> flat = flattenBezier(all, deviceScale());
+        if (controls.empty() || !spend(controls.size())) return;
+        std::vector<PointF> flat = flattenPathBezier(toDevice(all));
         flat.erase(flat.begin());
-        lineTo(flat);
+        addToPath(flat);
+        dc_.position = controls.back();
         return;
     }
     polyBezier(all);
@@ -194,18 +197,21 @@ void DcPlayer::bezierTo(const std::vector<PointF>& controls) {
 void DcPlayer::polyBezier(const std::vector<PointF>& controls) {
     if (controls.empty() || !spend(controls.size())) return;
     if (inPath_) {
-        draw({flattenBezier(controls, deviceScale())}, FigureKind::Line);
+        output(Shape{Contour{flattenPathBezier(toDevice(controls)), false}}, false);
         return;
     }
-    if (dc_.pen.null) return;
-    const Affine m = logicalToDevice();
-    std::vector<PointF> device;
-    device.reserve(controls.size());
-    for (PointF p : controls) device.push_back(m.map(p));
-    target_.polyBezier(device, penWidth(), dc_.pen);
+    if (!dc_.pen.null) target_.polyBezier(toDevice(controls), penWidth(), dc_.pen);
 }
 
 double DcPlayer::penWidth() const { return dc_.pen.width * deviceScale(); }
+
+std::vector<PointF> DcPlayer::toDevice(const std::vector<PointF>& logical) const {
+    const Affine m = logicalToDevice();
+    std::vector<PointF> device;
+    device.reserve(logical.size());
+    for (PointF p : logical) device.push_back(m.map(p));
+    return device;
+}
 
 bool DcPlayer::deviceBox(PointF a, PointF b, DeviceBox& box) const {
     const Affine m = logicalToDevice();
@@ -345,22 +351,38 @@ void DcPlayer::text(std::u16string text, PointF logicalOrigin, const std::vector
     if (dc_.textAlign & kUpdateCp) dc_.position.x += total;
 }
 
-void DcPlayer::image(const ArgbImage& img, PointF dest, PointF destSize, PointF src, PointF srcSize) {
-    if (srcSize.x != 0 && srcSize.y != 0 && spend(4)) {
-        const double sx = destSize.x / srcSize.x, sy = destSize.y / srcSize.y;
-        const Affine srcToLogical{sx, 0, 0, sy, dest.x - src.x * sx, dest.y - src.y * sy};
-        target_.image(img, Placement{logicalToDevice().after(srcToLogical)});
-    }
-    spendPixels(std::uint64_t(img.width) * std::uint64_t(img.height));
+void DcPlayer::setStretchMode(std::uint32_t mode) {
+    if (mode >= 1 && mode <= 4) dc_.stretchMode = StretchMode(mode);
 }
 
-void DcPlayer::setPixel(PointF at, std::uint32_t colour) {
+void DcPlayer::image(const ArgbImage& img, PointF dest, PointF destSize, PointF src, PointF srcSize,
+                     std::uint32_t rop) {
+    // Source rectangles are whole pixels; a far-out one draws nothing.
+    constexpr double kFar = 1 << 30;
+    const bool inRange = std::fabs(src.x) < kFar && std::fabs(src.y) < kFar && std::fabs(srcSize.x) < kFar &&
+                         std::fabs(srcSize.y) < kFar;
+    if (srcSize.x != 0 && srcSize.y != 0 && inRange && spend(4)) {
+        const double sx = destSize.x / srcSize.x, sy = destSize.y / srcSize.y;
+        const Affine srcToLogical{sx, 0, 0, sy, dest.x - src.x * sx, dest.y - src.y * sy};
+        Placement p;
+        p.toDevice = logicalToDevice().after(srcToLogical);
+        p.left = int(src.x), p.top = int(src.y);
+        p.right = int(src.x + srcSize.x), p.bottom = int(src.y + srcSize.y);
+        p.stretch = dc_.stretchMode;
+        p.rop = rop;
+        p.brush = dc_.brush.null ? 0xFFFFFF : dc_.brush.colour;
+        target_.image(img, p);
+    }
+    budget_.charge(std::uint64_t(img.width) * std::uint64_t(img.height));
+}
+
+void DcPlayer::setPixel(PointF at, Colour colour) {
     if (!spend(1)) return;
     if (inPath_) return;
     target_.setPixel(toDevice(at), colour);
 }
 
-void DcPlayer::floodFill(PointF at, std::uint32_t colour, FloodKind kind) {
+void DcPlayer::floodFill(PointF at, Colour colour, FloodKind kind) {
     if (!dc_.brush.null && spend(1)) target_.floodFill(toDevice(at), colour, kind, dc_.brush);
 }
 

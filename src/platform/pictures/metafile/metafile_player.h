@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "pictures/byte_reader.h"
+#include "metafile_budget.h"
 #include "metafile_target.h"
 
 // The device context both record players share: the selected pen, brush and
@@ -24,10 +25,11 @@ struct DcState {
     Pen pen;
     Brush brush;
     Font font;
-    std::uint32_t textColour = 0;
+    Colour textColour = 0;
     int textAlign = 0;
     FillRule fillRule = FillRule::Alternate;
     RasterOp rasterOp = RasterOp::CopyPen;
+    StretchMode stretchMode = StretchMode::AndScans;
     PointF position;  // logical
 };
 
@@ -55,17 +57,18 @@ class DcPlayer {
 public:
     // `deviceToOutput` maps the recording device's pixels onto the picture;
     // `pixelsPerMm` is the recording device's resolution, for the metric
-    // mapping modes. `pointBudget` caps the points of all figures together.
-    DcPlayer(DrawTarget& target, Affine deviceToOutput, PointF pixelsPerMm, std::uint64_t pointBudget);
+    // mapping modes. Figures and bitmaps are paid for from `budget`.
+    DcPlayer(DrawTarget& target, PlaybackBudget& budget, Affine deviceToOutput, PointF pixelsPerMm);
 
     DcState& dc() { return dc_; }
     const DcState& dc() const { return dc_; }
     Affine logicalToDevice() const;
     PointF toDevice(PointF logical) const { return logicalToDevice().map(logical); }
+    std::vector<PointF> toDevice(const std::vector<PointF>& logical) const;
     // Device pixels per logical unit, on average and vertically.
     double deviceScale() const { return logicalToDevice().scale(); }
     const Affine& deviceToOutput() const { return deviceToOutput_; }
-    bool hasBudget() const { return target_.hasBudget() && points_ < pointBudget_; }
+    bool hasBudget() const { return budget_.left(); }
     DrawTarget& target() { return target_; }
 
     void save();
@@ -101,22 +104,26 @@ public:
     void clipRegion(const std::vector<std::pair<PointF, PointF>>& rects, ClipCombine how);
 
     void text(std::u16string text, PointF logicalOrigin, const std::vector<double>& logicalAdvances);
-    // Draws a bitmap decoded within pixelAllowance() and spends its pixels.
-    void image(const ArgbImage& image, PointF dest, PointF destSize, PointF src, PointF srcSize);
-    void floodFill(PointF at, std::uint32_t colour, FloodKind kind);
+    void setStretchMode(std::uint32_t mode);
+    // Draws a bitmap decoded within pixelAllowance() and spends its pixels:
+    // the source rectangle `src`, `srcSize` stretched onto the logical one
+    // `dest`, `destSize`, through the raster operation `rop`.
+    void image(const ArgbImage& image, PointF dest, PointF destSize, PointF src, PointF srcSize,
+               std::uint32_t rop);
+    void floodFill(PointF at, Colour colour, FloodKind kind);
     // Whatever the pen and the raster operation.
-    void setPixel(PointF at, std::uint32_t colour);
+    void setPixel(PointF at, Colour colour);
 
-    // Counts points against the budget; false when it is spent.
+    // Charges points to the budget; false when it is spent.
     bool spend(std::size_t points);
-    // Decoding a bitmap is work too, and RLE lets a few bytes declare any
-    // size: a bitmap may have as many pixels as the budget has left, a
-    // point counting for kPixelsPerPoint pixels.
-    static constexpr std::uint64_t kPixelsPerPoint = 16;
-    std::uint64_t pixelAllowance() const;
+    // The most pixels a bitmap may be decoded with.
+    std::uint64_t pixelAllowance() const { return budget_.bitmapPixels(); }
 
 private:
     Affine page() const;
+    // Adds device points to the path's open figure, opening one at the
+    // current position if there is none.
+    void addToPath(const std::vector<PointF>& device);
     void output(Shape shape, bool fillable);
     void boxFigure(BoxFigure kind, PointF a, PointF b, PointF corner);
     // The box of two logical corners on the device; false when the mapping
@@ -124,9 +131,9 @@ private:
     bool deviceBox(PointF a, PointF b, DeviceBox& box) const;
     // The pen's width in device pixels.
     double penWidth() const;
-    void spendPixels(std::uint64_t pixels);
 
     DrawTarget& target_;
+    PlaybackBudget& budget_;
     Affine deviceToOutput_;
     PointF pixelsPerMm_;
     DcState dc_;
@@ -134,14 +141,11 @@ private:
     bool inPath_ = false;
     Shape path_;
     bool figureOpen_ = false;
-    std::uint64_t points_ = 0;
-    std::uint64_t pointBudget_;
 };
 
-// Colours in records are 0x00BBGGRR; the target takes 0x00RRGGBB.
-inline std::uint32_t fromColorRef(std::uint32_t c) {
-    return ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF);
-}
+// A colour of the records as the surface holds it; the top byte, which only
+// says how a palette device would pick it, is dropped.
+inline Colour readColour(ByteReader& r) { return r.u32() & 0x00FFFFFFu; }
 
 // Decodes the text of an old-form record in the font's character set.
 std::u16string decodeCharset(const std::uint8_t* bytes, std::size_t size, int charset);

@@ -130,18 +130,10 @@ Result<void> parseEmfHeader(const std::uint8_t* data, std::size_t size, EmfHeade
     if (h.headerSize < 88 || h.headerSize % 4 != 0 || h.headerSize > size || h.fileBytes < h.headerSize)
         return Result<void>::failure(std::string(kInvalidMetafile));
     if (devW <= 0 || devH <= 0 || mmW <= 0 || mmH <= 0) return Result<void>::failure(std::string(kInvalidMetafile));
+    // Newer headers also give the device's size in micrometres, but playback
+    // maps the frame through the whole millimetres, and so does this.
     h.devicePixelsPerMmX = double(devW) / mmW;
     h.devicePixelsPerMmY = double(devH) / mmH;
-    // Newer headers also give the device size in micrometres, which is more
-    // precise than whole millimetres.
-    if (h.headerSize >= 108) {
-        r.seek(100);
-        const std::int32_t umW = r.i32(), umH = r.i32();
-        if (umW > 0 && umH > 0) {
-            h.devicePixelsPerMmX = double(devW) * 1000.0 / umW;
-            h.devicePixelsPerMmY = double(devH) * 1000.0 / umH;
-        }
-    }
     return {};
 }
 

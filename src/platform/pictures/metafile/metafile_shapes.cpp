@@ -11,7 +11,8 @@ namespace pictures::metafile {
 
 int ellipseSegments(double rx, double ry) {
     const double perimeter = 2 * M_PI * std::sqrt((rx * rx + ry * ry) / 2);
-    return std::isfinite(perimeter) ? std::clamp(int(perimeter / 3), 16, 256) : 16;
+    // Clamped before the conversion, which a huge ellipse would overflow.
+    return std::isfinite(perimeter) ? int(std::clamp(perimeter / 3, 16.0, 256.0)) : 16;
 }
 
 Shape rectangleShape(const DeviceBox& box) {
@@ -66,6 +67,43 @@ std::vector<PointF> flattenBezier(const std::vector<PointF>& controls, double sc
     return out;
 }
 
+namespace {
+
+PointF wholePixel(PointF p) { return {std::floor(p.x + 0.5), std::floor(p.y + 0.5)}; }
+PointF middle(PointF a, PointF b) { return {(a.x + b.x) / 2, (a.y + b.y) / 2}; }
+
+// Appends the pieces of the cubic a, b, c, d after its start point: it is
+// halved until both inner control points lie within 0.9 pixels of the
+// chord, the flatness at which playback's pieces match the platform's.
+void halve(PointF a, PointF b, PointF c, PointF d, int depth, std::vector<PointF>& out) {
+    const PointF ab = middle(a, b), bc = middle(b, c), cd = middle(c, d);
+    const PointF abc = middle(ab, bc), bcd = middle(bc, cd), mid = middle(abc, bcd);
+    const double chord = std::hypot(d.x - a.x, d.y - a.y);
+    auto offChord = [&](PointF p) {
+        return chord > 0 ? std::fabs((p.x - a.x) * (d.y - a.y) - (p.y - a.y) * (d.x - a.x)) / chord
+                         : std::hypot(p.x - a.x, p.y - a.y);
+    };
+    const double off = std::max(offChord(b), offChord(c));
+    // Eight halvings make 256 pieces, finer than any pixel of a sane curve.
+    if (!(off > 0.9) || depth >= 8) {
+        out.push_back(d);
+        return;
+    }
+    halve(a, ab, abc, mid, depth + 1, out);
+    halve(mid, bcd, cd, d, depth + 1, out);
+}
+
+}  // namespace
+
+std::vector<PointF> flattenPathBezier(const std::vector<PointF>& controls) {
+    std::vector<PointF> out;
+    if (controls.empty()) return out;
+    out.push_back(wholePixel(controls[0]));
+    for (std::size_t i = 1; i + 2 < controls.size(); i += 3)
+        halve(out.back(), wholePixel(controls[i]), wholePixel(controls[i + 1]), wholePixel(controls[i + 2]), 0, out);
+    return out;
+}
+
 void DrawTarget::boxFigure(BoxFigure kind, const DeviceBox& box, PointF corner, const Pen& pen, double penWidth,
                            const Brush& brush) {
     const Shape shape = kind == BoxFigure::Rectangle ? rectangleShape(box)
@@ -79,7 +117,7 @@ void DrawTarget::polyBezier(const std::vector<PointF>& controls, double width, c
     if (!pen.null) stroke(Shape{Contour{flattenBezier(controls, 1), false}}, width, pen);
 }
 
-void DrawTarget::setPixel(PointF at, std::uint32_t colour) {
+void DrawTarget::setPixel(PointF at, Colour colour) {
     stroke(Shape{Contour{{at}, false}}, 0, Pen{false, 0, colour});
 }
 

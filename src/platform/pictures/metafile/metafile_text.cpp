@@ -11,8 +11,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "metafile_canvas.h"
 #include "metafile_player.h"
-#include "metafile_target.h"
 
 namespace pictures::metafile {
 namespace {

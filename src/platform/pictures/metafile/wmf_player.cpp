@@ -17,7 +17,7 @@ enum : std::uint16_t {
     kEof = 0x0000, kSaveDc = 0x001E, kCreatePalette = 0x00F7, kSetRop2 = 0x0104, kSetPolyFillMode = 0x0106,
     kRestoreDc = 0x0127, kSelectObject = 0x012D, kSetTextAlign = 0x012E, kDibCreatePatternBrush = 0x0142,
     kDeleteObject = 0x01F0, kCreatePatternBrush = 0x01F9, kSetTextColor = 0x0209, kSetWindowOrg = 0x020B,
-    kSetWindowExt = 0x020C, kOffsetWindowOrg = 0x020F, kLineTo = 0x0213, kMoveTo = 0x0214,
+    kSetStretchBltMode = 0x0107, kSetWindowExt = 0x020C, kOffsetWindowOrg = 0x020F, kLineTo = 0x0213, kMoveTo = 0x0214,
     kCreatePenIndirect = 0x02FA, kCreateFontIndirect = 0x02FB, kCreateBrushIndirect = 0x02FC,
     kPolygon = 0x0324, kPolyline = 0x0325, kScaleWindowExt = 0x0410, kExcludeClipRect = 0x0415,
     kIntersectClipRect = 0x0416, kEllipse = 0x0418, kFloodFill = 0x0419, kRectangle = 0x041B,
@@ -52,9 +52,9 @@ Result<ArgbImage> decodePackedDib(ByteReader& r, std::uint64_t maxPixels) {
 
 class WmfPlayer {
 public:
-    WmfPlayer(const Metafile& m, const PlaceableHeader& h, DrawTarget& target, int width, int height)
-        : m_(m), dc_(target, Affine{}, {96 / 25.4, 96 / 25.4}, std::uint64_t(m.bytes.size()) * 64 + (1u << 20)),
-          objects_(h.objects) {
+    WmfPlayer(const Metafile& m, const PlaceableHeader& h, DrawTarget& target, PlaybackBudget& budget, int width,
+              int height)
+        : m_(m), dc_(target, budget, Affine{}, {96 / 25.4, 96 / 25.4}), objects_(h.objects) {
         DcState& s = dc_.dc();
         s.mapMode = MapMode::Anisotropic;
         s.windowOrg = {double(h.left), double(h.top)};
@@ -115,9 +115,10 @@ bool WmfPlayer::stateRecord(std::uint16_t f, ByteReader& r) {
         return true;
     }
     case kSetRop2: dc_.setRasterOp(r.u16()); return true;
+    case kSetStretchBltMode: dc_.setStretchMode(r.u16()); return true;
     case kSetPolyFillMode: s.fillRule = r.u16() == 2 ? FillRule::Winding : FillRule::Alternate; return true;
     case kSetTextAlign: s.textAlign = r.u16(); return true;
-    case kSetTextColor: s.textColour = fromColorRef(r.u32()); return true;
+    case kSetTextColor: s.textColour = readColour(r); return true;
     case kMoveTo: dc_.moveTo(readYX(r)); return true;
     case kSaveDc: dc_.save(); return true;
     case kRestoreDc: dc_.restore(r.i16()); return true;
@@ -147,14 +148,14 @@ bool WmfPlayer::objectRecord(std::uint16_t f, ByteReader& r) {
         const std::uint16_t style = r.u16();
         const double width = r.i16();
         r.skip(2);
-        const std::uint32_t colour = r.u32();
-        create(GdiObject{GdiObject::Kind::Pen, Pen{(style & 0xF) == 5, std::abs(width), fromColorRef(colour)}, {}, {}});
+        const Colour colour = readColour(r);
+        create(GdiObject{GdiObject::Kind::Pen, Pen{(style & 0xF) == 5, std::abs(width), colour}, {}, {}});
         return true;
     }
     case kCreateBrushIndirect: {
         const std::uint16_t style = r.u16();
-        const std::uint32_t colour = r.u32();
-        create(GdiObject{GdiObject::Kind::Brush, {}, Brush{style == 1, fromColorRef(colour)}, {}});
+        const Colour colour = readColour(r);
+        create(GdiObject{GdiObject::Kind::Brush, {}, Brush{style == 1, colour}, {}});
         return true;
     }
     case kCreateFontIndirect: {
@@ -241,12 +242,12 @@ bool WmfPlayer::figureRecord(std::uint16_t f, ByteReader& r) {
     case kFloodFill:
     case kExtFloodFill: {
         const FloodKind kind = f == kExtFloodFill && r.u16() == 1 ? FloodKind::Surface : FloodKind::Border;
-        const std::uint32_t colour = fromColorRef(r.u32());
+        const Colour colour = readColour(r);
         dc_.floodFill(readYX(r), colour, kind);
         return true;
     }
     case kSetPixel: {
-        const std::uint32_t colour = fromColorRef(r.u32());
+        const Colour colour = readColour(r);
         dc_.setPixel(readYX(r), colour);
         return true;
     }
@@ -292,17 +293,19 @@ bool WmfPlayer::textRecord(std::uint16_t f, ByteReader& r) {
 
 bool WmfPlayer::bitmapRecord(std::uint16_t f, ByteReader& r) {
     PointF dest, destSize, src, srcSize;
+    std::uint32_t rop = kSourceCopy;
     switch (f) {
     case kStretchDib:
     case kDibStretchBlt:
-        r.skip(f == kStretchDib ? 6 : 4);  // StretchDIB has its usage word too
+        rop = r.u32();
+        if (f == kStretchDib) r.skip(2);  // colour usage
         srcSize = readYX(r);
         src = readYX(r);
         destSize = readYX(r);
         dest = readYX(r);
         break;
     case kDibBitBlt:
-        r.skip(4);
+        rop = r.u32();
         src = readYX(r);
         destSize = srcSize = readYX(r);
         dest = readYX(r);
@@ -317,16 +320,16 @@ bool WmfPlayer::bitmapRecord(std::uint16_t f, ByteReader& r) {
     }
     // The fields are stored height first; readYX gave them as (width, height).
     Result<ArgbImage> img = decodePackedDib(r, dc_.pixelAllowance());
-    if (img) dc_.image(img.value(), dest, destSize, src, srcSize);
+    if (img) dc_.image(img.value(), dest, destSize, src, srcSize, rop);
     return true;
 }
 
 }  // namespace
 
-void playPlaceableRecords(const Metafile& m, DrawTarget& target, int width, int height) {
+void playPlaceableRecords(const Metafile& m, DrawTarget& target, PlaybackBudget& budget, int width, int height) {
     PlaceableHeader header;
     if (!parsePlaceableHeader(m.bytes.data(), m.bytes.size(), header)) return;
-    WmfPlayer(m, header, target, width, height).run();
+    WmfPlayer(m, header, target, budget, width, height).run();
 }
 
 }  // namespace pictures::metafile

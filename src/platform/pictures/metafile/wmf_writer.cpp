@@ -48,11 +48,10 @@ private:
     std::vector<std::uint8_t> bytes_;
 };
 
-std::uint32_t colorRef(std::uint32_t rgb) { return fromColorRef(rgb); }  // the swap is its own inverse
-
 class WmfWriter : public DrawTarget {
 public:
-    WmfWriter() {
+    // Stops playback through `budget` once the output reaches its limit.
+    explicit WmfWriter(PlaybackBudget& budget) : budget_(budget) {
         // Slots 0, 1 and 2 always hold the pen, brush and font, so that a
         // replacement created after deleting one lands in the same slot.
         write(penRecord(Pen{}, 0));
@@ -87,9 +86,9 @@ public:
     void text(const TextRun& run) override;
     void image(const ArgbImage& image, const Placement& placement) override;
 
-    void floodFill(PointF at, std::uint32_t colour, FloodKind kind, const Brush& brush) override {
+    void floodFill(PointF at, Colour colour, FloodKind kind, const Brush& brush) override {
         useBrush(brush);
-        write(Record(0x0548).u16(kind == FloodKind::Surface ? 1 : 0).u32(colorRef(colour)).i16(at.y).i16(at.x).finish());
+        write(Record(0x0548).u16(kind == FloodKind::Surface ? 1 : 0).u32(colour).i16(at.y).i16(at.x).finish());
     }
     void setRasterOp(RasterOp op) override {
         if (int(op) != rop_) write(Record(0x0104).u16(std::uint16_t(rop_ = int(op))).finish());
@@ -108,7 +107,6 @@ public:
         textAlign_ = -1;
         textColour_ = 0xFFFFFFFFu;
     }
-    bool hasBudget() const override { return body_.size() < kMaxOutput; }
 
     std::vector<std::uint8_t> finish(int width, int height, int unitsPerInch);
 
@@ -116,12 +114,13 @@ private:
     void write(std::vector<std::uint8_t> record) {
         maxRecord_ = std::max<std::uint32_t>(maxRecord_, std::uint32_t(record.size() / 2));
         body_.insert(body_.end(), record.begin(), record.end());
+        if (body_.size() >= kMaxOutput) budget_.spendAll();
     }
     static std::vector<std::uint8_t> penRecord(const Pen& pen, double width) {
-        return Record(0x02FA).u16(pen.null ? 5 : 0).i16(width).u16(0).u32(colorRef(pen.colour)).finish();
+        return Record(0x02FA).u16(pen.null ? 5 : 0).i16(width).u16(0).u32(pen.colour).finish();
     }
     static std::vector<std::uint8_t> brushRecord(const Brush& brush) {
-        return Record(0x02FC).u16(brush.null ? 1 : 0).u32(colorRef(brush.colour)).u16(0).finish();
+        return Record(0x02FC).u16(brush.null ? 1 : 0).u32(brush.colour).u16(0).finish();
     }
     static std::vector<std::uint8_t> fontRecord(const TextRun& run, int charset);
     void replace(std::uint16_t slot, std::vector<std::uint8_t> create) {
@@ -160,6 +159,7 @@ private:
         write(r.finish());
     }
 
+    PlaybackBudget& budget_;
     std::vector<std::uint8_t> body_;
     std::uint32_t maxRecord_ = 0;
     std::unique_ptr<std::vector<std::uint8_t>> pen_, brush_;
@@ -167,7 +167,7 @@ private:
     int rop_ = 13;
     std::uint16_t fillMode_ = 0;
     int textAlign_ = -1;
-    std::uint32_t textColour_ = 0xFFFFFFFFu;
+    Colour textColour_ = 0xFFFFFFFFu;
 };
 
 std::vector<std::uint8_t> WmfWriter::fontRecord(const TextRun& run, int charset) {
@@ -195,7 +195,7 @@ void WmfWriter::text(const TextRun& run) {
     }
     const int align = run.align & ~1;  // the position is given, not the current one
     if (align != textAlign_) write(Record(0x012E).u16(std::uint16_t(textAlign_ = align)).finish());
-    if (run.colour != textColour_) write(Record(0x0209).u32(colorRef(textColour_ = run.colour)).finish());
+    if (run.colour != textColour_) write(Record(0x0209).u32(textColour_ = run.colour).finish());
     Record r(0x0A32);
     r.i16(run.origin.y).i16(run.origin.x).u16(std::uint16_t(bytes.size())).u16(0).raw(bytes);
     if (run.advances.size() == bytes.size())
@@ -280,8 +280,9 @@ std::vector<std::uint8_t> encodeMetafile(const Metafile& m, Metafile::Form form)
     const int side = std::max({m.width, m.height, 1});
     const int unitsPerPixel = std::clamp(32000 / side, 1, 16);
     const int width = m.width * unitsPerPixel, height = m.height * unitsPerPixel;
-    WmfWriter writer;
-    playEnhancedRecords(m, writer, width, height);
+    PlaybackBudget budget(m);
+    WmfWriter writer(budget);
+    playEnhancedRecords(m, writer, budget, width, height);
     return writer.finish(width, height, 96 * unitsPerPixel);
 }
 

@@ -1,0 +1,86 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "metafile_geometry.h"
+#include "raster/clip.h"
+#include "raster/surface.h"
+
+// The drawing state a figure is drawn with, as the players hand it on: pens,
+// brushes, fonts, runs of text and where a bitmap goes. Both the raster
+// canvas and the old-form writer take these.
+namespace pictures::metafile {
+
+using raster::ClipCombine;
+// 0x00BBGGRR, as the records and the drawing surface hold colours.
+using raster::Colour;
+using raster::RasterOp;
+
+struct Pen {
+    bool null = false;
+    double width = 0;  // logical units; 0 is the thinnest line
+    Colour colour = 0;
+};
+
+struct Brush {
+    bool null = false;
+    Colour colour = 0xFFFFFF;
+};
+
+struct Font {
+    double height = 0;  // logical units; negative is the em height, positive the cell
+    double width = 0;
+    int escapement = 0;  // tenths of a degree, counter-clockwise
+    int weight = 400;
+    bool italic = false;
+    bool underline = false;
+    bool strikeOut = false;
+    int charset = 0;
+    std::u16string face;
+};
+
+// A run of text with everything resolved to device pixels.
+struct TextRun {
+    std::u16string text;
+    PointF origin;          // the reference point
+    double emPixels = 0;    // em height
+    double cellPixels = 0;  // cell height when the font gave one, else 0
+    double angle = 0;       // degrees, counter-clockwise on the screen
+    int align = 0;          // the text-align flags of the records
+    std::vector<double> advances;  // per UTF-16 unit, device pixels; may be empty
+    Font font;              // face, weight and style
+    Colour colour = 0;
+    // Logical font height and the logical reference point, for writers that
+    // keep their own mapping.
+    double logicalHeight = 0;
+};
+
+// How a bitmap stretched onto fewer device pixels than it has combines the
+// pixels that land on one: by AND, by OR, keeping one, or averaging them.
+// The numbers are those of the stretch-mode records.
+enum class StretchMode { AndScans = 1, OrScans, DeleteScans, Halftone };
+
+// The raster operation that copies the source.
+inline constexpr std::uint32_t kSourceCopy = 0x00CC0020;
+
+struct Placement {
+    // Where a bitmap goes: maps source pixel coordinates (0..width,
+    // 0..height) to device coordinates.
+    Affine toDevice;
+    // The source pixels drawn, [left, right) x [top, bottom) with the top
+    // row first; right < left or bottom < top mirrors them.
+    int left = 0, top = 0, right = 0, bottom = 0;
+    StretchMode stretch = StretchMode::AndScans;
+    // The raster operation combining source, destination and brush.
+    std::uint32_t rop = kSourceCopy;
+    Colour brush = 0xFFFFFF;
+};
+
+enum class BoxFigure { Rectangle, Ellipse, RoundRect };
+// A border fill stops at pixels of its colour; a surface fill spreads over them.
+enum class FloodKind { Border, Surface };
+
+}  // namespace pictures::metafile
