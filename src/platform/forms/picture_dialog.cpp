@@ -13,13 +13,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
-#include <QMimeDatabase>
 #include <QStyle>
 #include <QTimer>
 #include <QTreeView>
 #include <algorithm>
 #include <new>
 
+#include "forms/file_list_model.h"
 #include "forms/shown_image.h"
 #include "pictures/picture_file.h"
 
@@ -69,7 +69,7 @@ void addPreview(QFileDialog* dialog) {
 
 // Room for the widest text a column shows for ordinary picture files: Qt
 // sizes the columns for short English texts, which cuts off the Chinese
-// file types and the sizes and dates of the Chinese locale.
+// file types and dates and the sizes of the locales.
 int columnWidth(const QFontMetrics& metrics, const QStringList& samples) {
     int widest = 0;
     for (const QString& text : samples)
@@ -79,23 +79,13 @@ int columnWidth(const QFontMetrics& metrics, const QStringList& samples) {
 
 QStringList sizeSamples() {
     QStringList samples;
-    for (const QLocale& locale : {QLocale(), QLocale::system()})
-        for (qint64 bytes : {qint64(1023), qint64(1023) << 10, qint64(1023) << 20, qint64(1023) << 30})
-            samples << locale.formattedDataSize(bytes - 1);
-    return samples;
-}
-
-QStringList typeSamples() {
-    QStringList samples{QCoreApplication::translate("QAbstractFileIconProvider", "Folder", "All other platforms")};
-    const QMimeDatabase types;
-    for (const char* name : {"a.bmp", "a.ico", "a.emf", "a.wmf", "a.jpg", "a.png", "a.gif"})
-        samples << types.mimeTypeForFile(QString::fromLatin1(name), QMimeDatabase::MatchExtension).comment();
+    for (qint64 bytes : {qint64(1023), qint64(1023) << 10, qint64(1023) << 20, qint64(1023) << 30})
+        samples << FileListModel::sizeText(bytes - 1);
     return samples;
 }
 
 QStringList dateSamples() {
-    const QDateTime late(QDate(2028, 12, 28), QTime(23, 59));
-    return {QLocale().toString(late, QLocale::ShortFormat), QLocale::system().toString(late, QLocale::ShortFormat)};
+    return {FileListModel::modifiedText(QDateTime(QDate(2028, 12, 28), QTime(23, 59)))};
 }
 
 // Widens the size, type and date columns to their texts, and the dialog as
@@ -112,7 +102,7 @@ public:
         QHeaderView* header = list_->header();
         const QFontMetrics metrics(list_->font());
         header->resizeSection(1, columnWidth(metrics, sizeSamples()));
-        header->resizeSection(2, columnWidth(metrics, typeSamples()));
+        header->resizeSection(2, columnWidth(metrics, FileListModel::typeNames()));
         header->resizeSection(3, columnWidth(metrics, dateSamples()));
         dialog->installEventFilter(this);
     }
@@ -249,6 +239,7 @@ QFileDialog* PictureDialog::dialog() {
     dialog_->setNameFilters(filters);
     if (filterIndex_ >= 1 && filterIndex_ <= filters.size())
         dialog_->selectNameFilter(filters.at(filterIndex_ - 1));
+    dialog_->setProxyModel(new FileListModel(dialog_));
     addPreview(dialog_);
     new NameField(dialog_);
     new ColumnFitter(dialog_);
