@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QListView>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
@@ -137,6 +138,9 @@ protected:
 
         d->findChild<QToolButton*>(QStringLiteral("listModeButton"))->click();
         expectChinese(d, name + " list view");
+        auto* list = d->findChild<QListView*>(QStringLiteral("listView"));
+        expectChineseMenu(list, list->visualRect(list->model()->index(0, 0, list->rootIndex())).center(),
+                          name + " list view menu");
         d->findChild<QToolButton*>(QStringLiteral("detailModeButton"))->click();
     }
 
