@@ -47,9 +47,5 @@ Press ESC to cancel</source>
         <source>Executive (7.5 x 10 in)</source>
         <translation>行政文件紙 (7.5 x 10 英吋)</translation>
     </message>
-    <message>
-        <source>Tabloid / ANSI B</source>
-        <translation>小報 / ANSI B</translation>
-    </message>
 </context>
 </TS>

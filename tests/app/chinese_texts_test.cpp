@@ -26,19 +26,6 @@
 
 namespace {
 
-// Runs `answer` on the next pop-up menu once it is open.
-void whenPopupAppears(std::function<void(QWidget*)> answer) {
-    auto* timer = new QTimer;
-    QObject::connect(timer, &QTimer::timeout, [timer, answer] {
-        if (QWidget* popup = QApplication::activePopupWidget()) {
-            timer->stop();
-            timer->deleteLater();
-            answer(popup);
-        }
-    });
-    timer->start(10);
-}
-
 class ChineseTextsTest : public MainWindowTest {
 protected:
     ChineseTextsTest() {
