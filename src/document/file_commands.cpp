@@ -57,7 +57,7 @@ bool saveUnderChosenName(DocumentControls& c) {
         return false;
     const QString chosen = c.saveDialog.fileName();
     c.image.saveToFile(fileSystemName(chosen));
-    c.form.setWindowTitle(chosen);
+    c.form.setCaption(chosen);
     Unit1::askFileName = false;
     return true;
 }
@@ -69,7 +69,7 @@ QString untitledName() {
 }
 
 void saveDocument(DocumentControls& c) {
-    const QString name = c.form.windowTitle();
+    const QString name = c.form.caption();
     // An untitled document has no file to go back to: writing to its caption
     // would make a file called 未命名檔案 wherever the program was started,
     // over any file of that name, so it asks as a first save does.
@@ -92,7 +92,7 @@ void newDocument(DocumentControls& c) {
     Unit1::askFileName = false;
     if (!changesMayBeLeft(c))
         return;
-    c.form.setWindowTitle(untitledName());
+    c.form.setCaption(untitledName());
     Unit1::saved = true;
 }
 
@@ -103,7 +103,7 @@ void openDocument(DocumentControls& c) {
         return;
     const QString chosen = c.openDialog.fileName();
     c.image.loadFromFile(fileSystemName(chosen));
-    c.form.setWindowTitle(chosen);
+    c.form.setCaption(chosen);
     Unit1::saved = true;
     Unit1::askFileName = true;
 }

@@ -1,14 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include <algorithm>
+
 #include <QColorDialog>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QHeaderView>
+#include <QTreeView>
 #include <QAbstractItemView>
 #include <QCompleter>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
+#include <QPushButton>
 #include <QTemporaryDir>
 
 #include "main_window_fixture.h"
@@ -51,6 +56,55 @@ TEST_F(MainWindowTest, PictureDialogSettings) {
     }
     EXPECT_EQ(form->SPDialog->filter()[2].patterns, QStringList({"*.jpg", "*.jpeg"}));
     EXPECT_EQ(form->OPDialog->filter()[0].patterns.size(), 8);
+}
+
+// In a folder of ordinary pictures and a subfolder, every column of the
+// detail view shows its texts whole, beside the preview; a size the user
+// gives the dialog stays for its next opening.
+TEST_F(MainWindowTest, FileDialogsShowTheirColumnsWholeAndKeepTheirSize) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("相簿")));
+    const std::pair<const char*, int> files[] = {
+        {"房子和院子的照片.bmp", 89600}, {"icon.ico", 1150}, {"drawing.emf", 2048}, {"old.wmf", 1024000}};
+    for (const auto& [name, bytes] : files) {
+        QFile file(QDir(dir.path()).filePath(QString::fromUtf8(name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(bytes, 'x'));
+    }
+    for (forms::PictureDialog* dialog : {form->OPDialog, form->SPDialog}) {
+        SCOPED_TRACE(dialog->objectName().toStdString());
+        QSize given;
+        whenModalAppears([&](QWidget* modal) {
+            auto* d = static_cast<QFileDialog*>(modal);
+            d->setDirectory(dir.path());
+            auto* list = d->findChild<QTreeView*>(QStringLiteral("treeView"));
+            ASSERT_NE(list, nullptr);
+            QAbstractItemModel* model = list->model();
+            EXPECT_TRUE(QTest::qWaitFor([&] { return model->rowCount(list->rootIndex()) == 5; }));
+            QTest::qWait(200);  // types and sizes come in after the names
+            const QFontMetrics metrics(list->font());
+            QHeaderView* header = list->header();
+            for (int row = 0; row < model->rowCount(list->rootIndex()); ++row)
+                for (int column = 1; column < 4; ++column) {
+                    const QString text = model->index(row, column, list->rootIndex()).data().toString();
+                    EXPECT_LT(metrics.horizontalAdvance(text), header->sectionSize(column)) << text.toStdString();
+                }
+            EXPECT_LE(header->length(), list->viewport()->width()) << "the columns run past the view";
+            auto* preview = d->findChild<QLabel*>(QStringLiteral("preview"));
+            EXPECT_GE(preview->mapTo(d, QPoint()).x(), list->mapTo(d, QPoint(list->width(), 0)).x());
+            given = d->size() + QSize(40, 30);
+            d->resize(given);
+            d->reject();
+        });
+        dialog->execute();
+        QSize reopened;
+        whenModalAppears([&](QWidget* modal) {
+            reopened = modal->size();
+            static_cast<QDialog*>(modal)->reject();
+        });
+        dialog->execute();
+        EXPECT_EQ(reopened, given);
+    }
 }
 
 // A name typed without an extension means the file with the default one when
@@ -178,6 +232,48 @@ TEST_F(MainWindowTest, ColourDialogOpensOnPaleYellowWithWhiteCustomColours) {
     });
     EXPECT_FALSE(form->CDialog->execute());
     EXPECT_EQ(initial, QColor(1, 2, 3));
+}
+
+// Adds `colour` to the dialog's custom colours with its own button, as a
+// user does, and then confirms or cancels the dialog.
+void addCustomColour(QColorDialog* dialog, QColor colour, bool confirm) {
+    dialog->setCurrentColor(colour);
+    const QString add = QCoreApplication::translate("QColorDialog", "&Add to Custom Colors");
+    for (auto* button : dialog->findChildren<QPushButton*>())
+        if (button->text() == add)
+            button->click();
+    confirm ? dialog->accept() : dialog->reject();
+}
+
+// The custom colours a confirmed dialog leaves stay for the next opening;
+// a cancelled one changes none of them, even a colour added in it.
+TEST_F(MainWindowTest, ColourDialogKeepsConfirmedCustomColours) {
+    std::vector<QColor> shown;
+    auto openAndAdd = [&](QColor colour, bool confirm) {
+        whenModalAppears([&](QWidget* modal) {
+            shown.clear();
+            for (int i = 0; i < QColorDialog::customCount(); ++i)
+                shown.push_back(QColorDialog::customColor(i));
+            addCustomColour(static_cast<QColorDialog*>(modal), colour, confirm);
+        });
+        form->mCedit->action()->trigger();
+    };
+    auto count = [&](QColor colour) { return std::count(shown.begin(), shown.end(), colour); };
+    const QColor white(Qt::white), red(Qt::red), green(Qt::green), blue(Qt::blue);
+    openAndAdd(red, true);
+    EXPECT_EQ(count(white), 16);
+    openAndAdd(green, false);
+    EXPECT_EQ(count(red), 1);
+    EXPECT_EQ(count(white), 15);
+    openAndAdd(blue, true);
+    EXPECT_EQ(count(green), 0) << "the colour added in the cancelled dialog was kept";
+    openAndAdd(white, false);
+    EXPECT_EQ(count(red), 1);
+    EXPECT_EQ(count(blue), 1);
+    EXPECT_EQ(count(white), 14);
+    const auto& kept = form->CDialog->customColours();
+    EXPECT_EQ(std::count(kept.begin(), kept.end(), forms::ColourDialog::kEmptyCustomColour), 14)
+        << "the untouched slots are empty still";
 }
 
 // The probe opens and confirms the program's dialogs, then ends; its

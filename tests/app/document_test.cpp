@@ -195,6 +195,13 @@ protected:
         }
         return pixels;
     }
+    // What saving an empty picture writes, as snapshot() gives it.
+    std::vector<raster::Colour> blankCanvas() const {
+        const QSize size = form->Image->size();
+        std::vector<raster::Colour> pixels = {raster::Colour(size.width()), raster::Colour(size.height())};
+        pixels.resize(pixels.size() + std::size_t(size.width()) * size.height(), 0xFFFFFF);
+        return pixels;
+    }
     // The picture in the file `name`, as snapshot() gives it.
     std::vector<raster::Colour> pictureIn(const QString& name) const {
         auto file = pictures::loadPicture(path(name).toStdString());
@@ -236,8 +243,9 @@ TEST_F(DocumentTest, EveryStateEveryCommandEveryAnswer) {
     const QStringList none, question{"question"}, save{"SPDialog"}, open{"OPDialog"},
         questionSave{"question", "SPDialog"}, questionOpen{"question", "OPDialog"};
     const std::vector<Row> rows = {
-        // Right after start-up the picture is empty: Save asks, writes nothing, and counts as saved.
-        {S::StartUp, C::Save, {confirm(chosen)}, save, kClean, Caption::Chosen, ""},
+        // Right after start-up the picture is empty: Save asks and writes a white bitmap of the canvas's size.
+        {S::StartUp, C::Save, {confirm(chosen)}, save, kClean, Caption::Chosen, chosen},
+        {S::StartUp, C::SaveAs, {confirm(chosen)}, save, kClean, Caption::Chosen, chosen},
         {S::StartUp, C::Close, {}, none, kAsking, Caption::Same, "", true},
 
         {S::Opened, C::Save, {confirm(chosen)}, save, kClean, Caption::Chosen, chosen},
@@ -309,7 +317,8 @@ TEST_F(DocumentTest, EveryStateEveryCommandEveryAnswer) {
         EXPECT_EQ(form->isVisible(), !row.closes);
         auto filesAfter = files();
         if (!row.written.isEmpty()) {
-            EXPECT_EQ(pictureIn(row.written), pictureBefore) << row.written.toStdString() << " holds another picture";
+            EXPECT_EQ(pictureIn(row.written), pictureBefore.empty() ? blankCanvas() : pictureBefore)
+                << row.written.toStdString() << " holds another picture";
             filesAfter.remove(row.written);
         }
         auto unchanged = filesBefore;

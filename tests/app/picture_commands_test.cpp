@@ -170,11 +170,24 @@ TEST_F(PictureCommandsTest, CopyToAnUnwritableNameShowsItsMessage) {
     EXPECT_EQ(errorText, "Cannot create file " + target);
 }
 
-TEST_F(PictureCommandsTest, CopyToOfAnEmptyPictureWritesNothing) {
+// The file holds the white bitmap a first stroke would have made, at the
+// canvas's size when saved; the canvas itself stays empty.
+TEST_F(PictureCommandsTest, CopyToOfAnEmptyPictureWritesAWhiteBitmapOfTheCanvasSize) {
     form->mEcopyto->setEnabled(true);
+    form->resize(form->width() - 100, form->height() - 50);
+    const QSize canvas = form->Image->size();
     chooseFile("empty.bmp");
     form->mEcopyto->action()->trigger();
-    EXPECT_FALSE(QFile::exists(path("empty.bmp")));
+    auto written = pictures::loadPicture(path("empty.bmp").toStdString());
+    ASSERT_TRUE(written.ok()) << written.error();
+    const raster::Surface* bitmap = written.value().bitmap();
+    ASSERT_NE(bitmap, nullptr);
+    EXPECT_EQ(QSize(bitmap->width(), bitmap->height()), canvas);
+    for (const raster::Point p : {raster::Point{0, 0}, raster::Point{canvas.width() - 1, canvas.height() - 1}})
+        EXPECT_EQ(bitmap->pixel(p), 0xFFFFFFu);
+    QFile file(path("empty.bmp"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(quint8(file.read(30).at(28)), 24) << "not a 24-bit BMP";
     EXPECT_TRUE(form->Image->picture().isEmpty());
 }
 

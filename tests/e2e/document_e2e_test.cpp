@@ -132,6 +132,24 @@ TEST(DocumentOnX, SaveCloseAndOpenAgain) {
                              artefact("e2e_document_opened"), shot));
 }
 
+// Saving right after start-up, under a name holding Qt's "[*]" title marker:
+// the title bar shows the name as typed, and the file holds the white
+// picture of the canvas's size that the empty canvas stands for.
+TEST(DocumentOnX, SaveOfTheEmptyPictureShowsItsNameAsTyped) {
+    QTemporaryDir folder;
+    const QString file = QDir(folder.path()).filePath("q[*]w [*][*].bmp");
+    XSession session;
+    OK(session.start(QStringLiteral(HUABU_PROGRAM), folder.path()));
+    OK(chooseFromFileMenu(session, kSave));
+    OK(session.waitForWindow(qtTitle("Save As")));
+    OK(enterFileName(session, qtTitle("Save As"), file));
+    OK(session.waitForTitle(file));
+    const QImage saved(file);
+    ASSERT_FALSE(saved.isNull());
+    EXPECT_EQ(saved.size(), session.canvas().size());
+    EXPECT_TRUE(e2e::allPixels(saved, saved.rect(), qRgb(255, 255, 255)));
+}
+
 // An error box that opens during a press takes the press's release. The
 // next click in the window still goes to the control under the pointer:
 // the red swatch takes it, rather than the canvas, which would only raise

@@ -77,7 +77,9 @@ bool XSession::startServer() {
     server_.setProcessChannelMode(QProcess::SeparateChannels);
     server_.setStandardErrorFile(QProcess::nullDevice());
     server_.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                                          QStringLiteral("0"), QStringLiteral("1280x1024x24"), QStringLiteral("-br"),
+                                          QStringLiteral("0"),
+                                          QStringLiteral("%1x%2x24").arg(screenSize_.width()).arg(screenSize_.height()),
+                                          QStringLiteral("-br"),
                                           QStringLiteral("-nolisten"), QStringLiteral("tcp")});
     if (!server_.waitForStarted(kTimeoutMs))
         return fail(QStringLiteral("cannot start Xvfb: ") + server_.errorString());
@@ -94,6 +96,11 @@ bool XSession::startServer() {
     return true;
 }
 
+void XSession::setScreen(QSize size, double scale) {
+    screenSize_ = size;
+    scale_ = scale;
+}
+
 bool XSession::start(const QString& program, const QString& workingDirectory) {
     if (!startServer())
         return false;
@@ -101,8 +108,11 @@ bool XSession::start(const QString& program, const QString& workingDirectory) {
     env.insert(QStringLiteral("DISPLAY"), display_);
     env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("disabled:"));
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    env.remove(QStringLiteral("QT_SCALE_FACTOR"));
     env.remove(QStringLiteral("QT_SCREEN_SCALE_FACTORS"));
+    if (scale_ == 1)
+        env.remove(QStringLiteral("QT_SCALE_FACTOR"));
+    else
+        env.insert(QStringLiteral("QT_SCALE_FACTOR"), QString::number(scale_));
     program_.setProcessEnvironment(env);
     program_.setProcessChannelMode(QProcess::ForwardedChannels);
     program_.setWorkingDirectory(workingDirectory);
@@ -112,13 +122,15 @@ bool XSession::start(const QString& program, const QString& workingDirectory) {
     if (!findWindow())
         return false;
     // Input sent to a mapped window is handled in order, but the first
-    // screenshot is only worth comparing once the window has painted.
+    // screenshot is only worth comparing once the window has painted. A
+    // window larger than the screen is looked at where the screen shows it.
     QImage shot;
-    const QPoint probes[] = {canvas().center(), window_.bottomLeft() + QPoint(2, -2)};
+    const QPoint probes[] = {canvas().center(), window_.bottomLeft() + QPoint(2, -2), window_.topLeft() + QPoint(2, 2)};
     return waitForScreen(
         [&](const QImage& s) {
-            return std::all_of(std::begin(probes), std::end(probes),
-                               [&](QPoint p) { return s.valid(p) && (s.pixel(p) & 0xFFFFFFu) != 0; });
+            return s.valid(probes[2]) && std::all_of(std::begin(probes), std::end(probes), [&](QPoint p) {
+                       return !s.valid(p) || (s.pixel(p) & 0xFFFFFFu) != 0;
+                   });
         },
         QString(), shot);
 }

@@ -5,6 +5,7 @@
 #include <QPoint>
 #include <QProcess>
 #include <QRect>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -29,6 +30,11 @@ public:
     ~XSession();
     XSession(const XSession&) = delete;
     XSession& operator=(const XSession&) = delete;
+
+    // The screen the next start() makes: its size in pixels, and the scale
+    // factor the program is given (QT_SCALE_FACTOR). 1280 x 1024 at 1 unless set.
+    void setScreen(QSize size, double scale = 1);
+    QSize screenSize() const { return screenSize_; }
 
     // Starts the server and the program (in `workingDirectory`, or in ours),
     // and waits until the main window is mapped and painted.
@@ -90,6 +96,8 @@ private:
     // The program's visible windows, narrowed by further xdotool search options.
     QStringList programWindows(const QStringList& filter = {});
 
+    QSize screenSize_{1280, 1024};
+    double scale_ = 1;
     QString display_;
     QString windowId_;
     QRect window_;

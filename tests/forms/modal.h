@@ -6,16 +6,27 @@
 #include <QWidget>
 #include <functional>
 
-// Answers the next modal window once it is up: `answer` gets it (to read and
-// to close). Polls, since the window appears only after the caller blocks in it.
-inline void whenModalAppears(std::function<void(QWidget*)> answer) {
+// Answers the next window `find` gives once it is up: `answer` gets it (to
+// read and to close). Polls, since the window appears only after the caller
+// blocks in it.
+inline void whenShown(QWidget* (*find)(), std::function<void(QWidget*)> answer) {
     auto* timer = new QTimer;
-    QObject::connect(timer, &QTimer::timeout, [timer, answer] {
-        if (QWidget* modal = QApplication::activeModalWidget()) {
+    QObject::connect(timer, &QTimer::timeout, [timer, find, answer] {
+        if (QWidget* shown = find()) {
             timer->stop();
             timer->deleteLater();
-            answer(modal);
+            answer(shown);
         }
     });
     timer->start(10);
+}
+
+// The next modal window: a dialog or message box.
+inline void whenModalAppears(std::function<void(QWidget*)> answer) {
+    whenShown(&QApplication::activeModalWidget, std::move(answer));
+}
+
+// The next pop-up: a menu opened by the caller.
+inline void whenPopupAppears(std::function<void(QWidget*)> answer) {
+    whenShown(&QApplication::activePopupWidget, std::move(answer));
 }

@@ -89,6 +89,14 @@ std::unique_ptr<QTranslator> installQtTranslations(const QString& folder) {
     return translator;
 }
 
+std::unique_ptr<QTranslator> installOwnTranslations() {
+    auto translator = std::make_unique<QTranslator>();
+    if (!translator->load(QStringLiteral(":/translations/huabu_zh_TW.qm")) ||
+        !QCoreApplication::installTranslator(translator.get()))
+        return nullptr;
+    return translator;
+}
+
 Application::Application() : forms_(std::make_unique<Forms>()) {
     keepQtSettingsAway();
     if (!QApplication::instance())
@@ -99,6 +107,7 @@ Application::Application() : forms_(std::make_unique<Forms>()) {
     // types and the form of sizes and dates.
     QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::TraditionalHanScript, QLocale::Taiwan));
     qtTranslations_ = installQtTranslations();
+    ownTranslations_ = installOwnTranslations();
     useProgramFont();
     qApp->installEventFilter(&forms_->shutdown);
     // Asked before the session ends: a refused close query refuses the end.

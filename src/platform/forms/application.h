@@ -63,6 +63,7 @@ private:
     struct Forms;
     std::unique_ptr<QApplication> qt_;
     std::unique_ptr<QTranslator> qtTranslations_;
+    std::unique_ptr<QTranslator> ownTranslations_;
     std::unique_ptr<Forms> forms_;
 };
 
@@ -80,5 +81,10 @@ void useProgramFont();
 // user's locale. Null, silently, when the catalogue cannot be loaded: Qt
 // then stays in English. The translator is removed when destroyed.
 std::unique_ptr<QTranslator> installQtTranslations(const QString& folder = {});
+
+// The program's own catalogue, built into it: Traditional Chinese for the
+// texts of Qt's dialogs that Qt's catalogue leaves in English. Installed
+// after Qt's, so that it is asked first.
+std::unique_ptr<QTranslator> installOwnTranslations();
 
 }  // namespace forms

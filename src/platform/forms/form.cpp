@@ -2,13 +2,17 @@
 #include "forms/form.h"
 
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QScreen>
+#include <QShowEvent>
 #include <algorithm>
 
 #include "forms/application.h"
 #include "forms/pointer_router.h"
 #include "forms/pointer_state.h"
+#include "forms/screen_placement.h"
 
 namespace forms {
 
@@ -74,6 +78,39 @@ Form::Form() : clientArea_(new ClientArea(this)), router_(new PointerRouter(this
 }
 
 Form::~Form() = default;
+
+namespace {
+const QString kMarker = QStringLiteral("[*]");
+const QString kEscapedMarker = QStringLiteral("[*][*]");
+}  // namespace
+
+// Qt shows a run of an even number of markers as half as many literal ones,
+// so doubling each marker shows it as written. "[*]" cannot overlap itself,
+// so doubling and halving find the same occurrences.
+void Form::setCaption(const QString& caption) {
+    setWindowTitle(QString(caption).replace(kMarker, kEscapedMarker));
+}
+
+QString Form::caption() const {
+    return windowTitle().replace(kEscapedMarker, kMarker);
+}
+
+void Form::showEvent(QShowEvent* event) {
+    if (!placed_ && !event->spontaneous()) {
+        placed_ = true;
+        keepOnScreen();
+    }
+    QMainWindow::showEvent(event);
+}
+
+void Form::keepOnScreen() {
+    QScreen* shownOn = QGuiApplication::screenAt(pos());
+    if (shownOn == nullptr)
+        shownOn = screen();
+    if (shownOn == nullptr)
+        return;
+    move(placeWithin(frameGeometry(), shownOn->availableGeometry()));
+}
 
 void Form::setClientSize(int w, int h) {
     const int menuHeight = menuWidget() ? menuWidget()->sizeHint().height() : 0;

@@ -61,6 +61,12 @@ public:
     // fails (its error shown) counts as a refusal.
     bool closeQuery();
 
+    // The caption exactly as given, whatever characters it holds. Qt reads
+    // "[*]" in a window title as its modified marker and hides it; these
+    // keep it as text.
+    void setCaption(const QString& caption);
+    QString caption() const;
+
     bool isMainForm() const { return mainForm_; }
     void setMainForm(bool main) { mainForm_ = main; }
 
@@ -71,11 +77,18 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
+    // Moves the window, before it is first shown, as far as needed to lie
+    // on the screen its position is on: a layout made for a large screen
+    // would leave its bottom off a small one.
+    void keepOnScreen();
+
     ClientArea* clientArea_;
     PointerRouter* router_;
     bool mainForm_ = false;
+    bool placed_ = false;
 };
 
 }  // namespace forms

@@ -53,8 +53,15 @@ void PictureControl::loadFromFile(const std::string& fileName) {
     setPicture(loaded.take());
 }
 
+// An empty picture is saved as the blank white bitmap its first drawing
+// access would make, so a save always leaves the file the caption names.
+// The control keeps showing the empty picture: saving changes nothing on it.
 void PictureControl::saveToFile(const std::string& fileName) const {
-    if (auto saved = pictures::savePicture(picture_, fileName); !saved)
+    const pictures::Picture blank =
+        picture_.isEmpty() ? pictures::Picture::fromBitmap(std::make_unique<raster::Surface>(width(), height()))
+                           : pictures::Picture();
+    const pictures::Picture& written = picture_.isEmpty() ? blank : picture_;
+    if (auto saved = pictures::savePicture(written, fileName); !saved)
         throw ComponentError(saved.error());
 }
 

@@ -25,7 +25,8 @@ public:
     const pictures::Picture& picture() const { return picture_; }
     // Replaces the picture; a new bitmap brings its own canvas state.
     void setPicture(pictures::Picture picture);
-    // Picture files by extension; failures raise a ComponentError.
+    // Picture files by extension; failures raise a ComponentError. An empty
+    // picture is saved as a white bitmap of the control's size.
     void loadFromFile(const std::string& fileName);
     void saveToFile(const std::string& fileName) const;
 

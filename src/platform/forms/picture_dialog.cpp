@@ -3,15 +3,23 @@
 
 #include <QAbstractItemView>
 #include <QCompleter>
+#include <QCoreApplication>
+#include <QDateTime>
 #include <QEvent>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
+#include <QStyle>
 #include <QTimer>
+#include <QTreeView>
+#include <algorithm>
 #include <new>
 
+#include "forms/file_list_model.h"
 #include "forms/shown_image.h"
 #include "pictures/picture_file.h"
 
@@ -58,6 +66,74 @@ void addPreview(QFileDialog* dialog) {
     QObject::connect(dialog, &QFileDialog::currentChanged, preview,
                      [preview](const QString& path) { preview->setPixmap(previewOf(path)); });
 }
+
+// Room for the widest text a column shows for ordinary picture files: Qt
+// sizes the columns for short English texts, which cuts off the Chinese
+// file types and dates and the sizes of the locales.
+int columnWidth(const QFontMetrics& metrics, const QStringList& samples) {
+    int widest = 0;
+    for (const QString& text : samples)
+        widest = std::max(widest, metrics.horizontalAdvance(text));
+    return widest + 3 * metrics.averageCharWidth();
+}
+
+QStringList sizeSamples() {
+    QStringList samples;
+    for (qint64 bytes : {qint64(1023), qint64(1023) << 10, qint64(1023) << 20, qint64(1023) << 30})
+        samples << FileListModel::sizeText(bytes - 1);
+    return samples;
+}
+
+QStringList dateSamples() {
+    return {FileListModel::modifiedText(QDateTime(QDate(2028, 12, 28), QTime(23, 59)))};
+}
+
+// Widens the size, type and date columns to their texts, and the dialog as
+// far as the columns need beside the sidebar and the preview. Done when the
+// dialog is first shown, when its layout has given the list its width and
+// before it is placed over its owner; afterwards the dialog keeps whatever
+// size the user gives it.
+class ColumnFitter : public QObject {
+public:
+    explicit ColumnFitter(QFileDialog* dialog)
+        : QObject(dialog), dialog_(dialog), list_(dialog->findChild<QTreeView*>(QStringLiteral("treeView"))) {
+        if (!list_)
+            return;
+        QHeaderView* header = list_->header();
+        const QFontMetrics metrics(list_->font());
+        header->resizeSection(1, columnWidth(metrics, sizeSamples()));
+        header->resizeSection(2, columnWidth(metrics, FileListModel::typeNames()));
+        header->resizeSection(3, columnWidth(metrics, dateSamples()));
+        dialog->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == dialog_ && event->type() == QEvent::Show) {
+            dialog_->removeEventFilter(this);
+            widen();
+        }
+        return false;
+    }
+
+private:
+    void widen() {
+        QHeaderView* header = list_->header();
+        const int needed = header->sectionPosition(3) + header->sectionSize(3) + 2 * list_->frameWidth() +
+                           list_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list_);
+        // The splitter may share the new width with the sidebar, so measure again.
+        for (int turn = 0; turn < 3; ++turn) {
+            const int lacking = needed - list_->width();
+            if (lacking <= 0)
+                break;
+            dialog_->resize(dialog_->width() + lacking, dialog_->height());
+            dialog_->layout()->activate();
+        }
+    }
+
+    QFileDialog* dialog_;
+    QTreeView* list_;
+};
 
 // Qt would append the default extension to every name typed without one, so
 // that a file without an extension could never be opened. The open dialog
@@ -163,8 +239,10 @@ QFileDialog* PictureDialog::dialog() {
     dialog_->setNameFilters(filters);
     if (filterIndex_ >= 1 && filterIndex_ <= filters.size())
         dialog_->selectNameFilter(filters.at(filterIndex_ - 1));
+    dialog_->setProxyModel(new FileListModel(dialog_));
     addPreview(dialog_);
     new NameField(dialog_);
+    new ColumnFitter(dialog_);
     return dialog_;
 }
 
