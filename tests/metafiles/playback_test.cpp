@@ -28,12 +28,12 @@ struct Case {
     int differing;
 };
 const Case kCases[] = {
-    {"libreoffice_shapes.emf", 298, 218, 47},
+    {"libreoffice_shapes.emf", 298, 218, 0},
     {"libreoffice_image.emf", 243, 163, 0},
-    {"libreoffice_clip.emf", 221, 221, 38},
+    {"libreoffice_clip.emf", 221, 221, 0},
     {"libreoffice_text.emf", 338, 178, 9481},
     {"libreoffice_text.wmf", 338, 178, 13239},
-    {"inkscape_clip.emf", 242, 242, 3547},
+    {"inkscape_clip.emf", 242, 242, 3467},
     {"inkscape_shapes.wmf", 320, 240, 0},
     {"inkscape_text.wmf", 360, 200, 0},
 };

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "raster/bezier_flattening.h"
 #include "raster/surface.h"
 
 namespace {
@@ -138,6 +139,35 @@ TEST(Lines, BezierWithExtremeControlPointsCrossesThePicture) {
     const Point p[] = {{-1000, 24}, {INT_MAX, INT_MIN}, {INT_MIN, INT_MAX}, {1000, 24}};
     s.polyBezier(p, 4);
     EXPECT_GT(countPixels(s, s.penPixel()), 0);
+}
+
+// The points a curve flattens to, drawn as a polyline, are the curve the pen
+// draws, so that a filled curved outline meets its stroke; runs that are not
+// whole segments flatten to nothing.
+TEST(Lines, FlattenedBezierIsThePolylineThePenDraws) {
+    const std::vector<std::vector<Point>> curves = {
+        {{4, 40}, {20, -20}, {50, 90}, {60, 6}},
+        {{30, 2}, {31, 2}, {33, 3}, {34, 3}},
+        {{2, 2}, {62, 2}, {2, 46}, {62, 46}, {40, 20}, {-30, 60}, {10, 10}},
+        {{10, 10}, {10, 10}, {10, 10}, {10, 10}},
+    };
+    for (int width : {1, 3}) {
+        for (const auto& c : curves) {
+            Surface curve(64, 48), line(64, 48);
+            curve.setPenWidth(width);
+            line.setPenWidth(width);
+            curve.polyBezier(c.data(), c.size());
+            const std::vector<Point> flat = raster::flattenBezier(c.data(), c.size());
+            ASSERT_GE(flat.size(), 2u);
+            EXPECT_EQ(flat.front(), c.front());
+            EXPECT_EQ(flat.back(), c.back());
+            line.polyline(flat.data(), flat.size());
+            EXPECT_EQ(pixelsOf(curve), pixelsOf(line)) << "width " << width << ", from " << c[0].x << "," << c[0].y;
+        }
+    }
+    const Point p[] = {{1, 1}, {40, 30}, {50, 2}, {60, 40}, {10, 10}};
+    for (std::size_t n : {0u, 3u, 5u}) EXPECT_TRUE(raster::flattenBezier(p, n).empty()) << n;
+    EXPECT_TRUE(raster::flattenBezier(nullptr, 4).empty());
 }
 
 std::vector<std::pair<std::string, std::function<Rect(Surface&)>>> strokeOperations() {

@@ -14,6 +14,10 @@
 //    kept whatever its shape, so a segment never yields more than 256;
 //  - the polyline runs through the start and the end of every kept piece.
 #include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "bezier_flattening.h"
 
 #include "pen_path.h"
 #include "span_painter.h"
@@ -77,7 +81,9 @@ Point toPixel(FixedPoint p) {
     return {static_cast<std::int32_t>(toPixels(p.x)), static_cast<std::int32_t>(toPixels(p.y))};
 }
 
-void flatten(detail::PenPath& path, const FixedPoint (&c)[4], int depth) {
+// `Out` takes each kept piece's end as a pixel: the pen, or a list.
+template <class Out>
+void flatten(Out& path, const FixedPoint (&c)[4], int depth) {
     if (depth >= kMaxDepth || isFlat(c)) {
         path.add(toPixel(c[3]));
         return;
@@ -93,18 +99,38 @@ void flatten(detail::PenPath& path, const FixedPoint (&c)[4], int depth) {
 
 FixedPoint toFixed(Point p) { return {i64(p.x) * kOne, i64(p.y) * kOne}; }
 
-}  // namespace
-
-Rect Surface::polyBezier(const Point* points, std::size_t count) {
-    SpanPainter painter(*this, penPixel());
-    if (points == nullptr || count < 4 || (count - 1) % 3 != 0) return painter.changed();
-    detail::PenPath path(painter, penWidth_);
+template <class Out>
+void flattenSegments(Out& path, const Point* points, std::size_t count) {
     path.add(points[0]);
     for (std::size_t i = 0; i + 3 < count; i += 3) {
         const FixedPoint c[4] = {toFixed(points[i]), toFixed(points[i + 1]), toFixed(points[i + 2]),
                                  toFixed(points[i + 3])};
         flatten(path, c, 0);
     }
+}
+
+struct PointList {
+    std::vector<Point> points;
+    void add(Point p) { points.push_back(p); }
+};
+
+bool isBezierRun(const Point* points, std::size_t count) {
+    return points != nullptr && count >= 4 && (count - 1) % 3 == 0;
+}
+
+}  // namespace
+
+std::vector<Point> flattenBezier(const Point* points, std::size_t count) {
+    PointList out;
+    if (isBezierRun(points, count)) flattenSegments(out, points, count);
+    return std::move(out.points);
+}
+
+Rect Surface::polyBezier(const Point* points, std::size_t count) {
+    SpanPainter painter(*this, penPixel());
+    if (!isBezierRun(points, count)) return painter.changed();
+    detail::PenPath path(painter, penWidth_);
+    flattenSegments(path, points, count);
     return painter.changed();
 }
 

@@ -73,8 +73,9 @@ Shape roundRectShape(const DeviceBox& box, PointF corner);
 std::vector<PointF> flattenBezier(const std::vector<PointF>& controls, double scale);
 int ellipseSegments(double rx, double ry);
 // A path's Béziers as playback flattens them: the control points on whole
-// device pixels, each segment halved until it is nearly straight. `controls` are device points, a start point and then three a
-// segment; the result starts at the rounded start point.
+// device pixels, then flattened as the pen flattens a curve. `controls` are
+// device points, a start point and then three a segment; the result starts
+// at the rounded start point.
 std::vector<PointF> flattenPathBezier(const std::vector<PointF>& controls);
 
 }  // namespace pictures::metafile

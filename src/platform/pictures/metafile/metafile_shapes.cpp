@@ -3,6 +3,9 @@
 // old-form writer; and the default figure drawing of a target.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+
+#include "raster/bezier_flattening.h"
 
 #include "metafile_geometry.h"
 #include "metafile_target.h"
@@ -69,38 +72,29 @@ std::vector<PointF> flattenBezier(const std::vector<PointF>& controls, double sc
 
 namespace {
 
-PointF wholePixel(PointF p) { return {std::floor(p.x + 0.5), std::floor(p.y + 0.5)}; }
-PointF middle(PointF a, PointF b) { return {(a.x + b.x) / 2, (a.y + b.y) / 2}; }
+// Far outside any picture, and well inside what the flattening's grid holds.
+constexpr double kFar = 1e7;
 
-// Appends the pieces of the cubic a, b, c, d after its start point: it is
-// halved until both inner control points lie within 0.9 pixels of the
-// chord, the flatness at which playback's pieces match the platform's.
-void halve(PointF a, PointF b, PointF c, PointF d, int depth, std::vector<PointF>& out) {
-    const PointF ab = middle(a, b), bc = middle(b, c), cd = middle(c, d);
-    const PointF abc = middle(ab, bc), bcd = middle(bc, cd), mid = middle(abc, bcd);
-    const double chord = std::hypot(d.x - a.x, d.y - a.y);
-    auto offChord = [&](PointF p) {
-        return chord > 0 ? std::fabs((p.x - a.x) * (d.y - a.y) - (p.y - a.y) * (d.x - a.x)) / chord
-                         : std::hypot(p.x - a.x, p.y - a.y);
-    };
-    const double off = std::max(offChord(b), offChord(c));
-    // Eight halvings make 256 pieces, finer than any pixel of a sane curve.
-    if (!(off > 0.9) || depth >= 8) {
-        out.push_back(d);
-        return;
-    }
-    halve(a, ab, abc, mid, depth + 1, out);
-    halve(mid, bcd, cd, d, depth + 1, out);
+std::int32_t wholePixel(double v) {
+    return std::isfinite(v) ? std::int32_t(std::floor(std::clamp(v, -kFar, kFar) + 0.5)) : 0;
 }
+
+raster::Point wholePixel(PointF p) { return {wholePixel(p.x), wholePixel(p.y)}; }
 
 }  // namespace
 
 std::vector<PointF> flattenPathBezier(const std::vector<PointF>& controls) {
     std::vector<PointF> out;
     if (controls.empty()) return out;
-    out.push_back(wholePixel(controls[0]));
-    for (std::size_t i = 1; i + 2 < controls.size(); i += 3)
-        halve(out.back(), wholePixel(controls[i]), wholePixel(controls[i + 1]), wholePixel(controls[i + 2]), 0, out);
+    // A start point and whole segments only.
+    const std::size_t count = controls.size() - (controls.size() - 1) % 3;
+    std::vector<raster::Point> pixels;
+    pixels.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) pixels.push_back(wholePixel(controls[i]));
+    std::vector<raster::Point> flat = raster::flattenBezier(pixels.data(), pixels.size());
+    if (flat.empty()) flat.push_back(pixels[0]);
+    out.reserve(flat.size());
+    for (raster::Point p : flat) out.push_back({double(p.x), double(p.y)});
     return out;
 }
 
