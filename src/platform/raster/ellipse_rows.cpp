@@ -56,8 +56,8 @@ std::int64_t largestBelowFrom(std::int64_t from, std::uint64_t c, Wide m, std::u
 // that choose this row or an outer one (`reaching`).
 class RowSearch {
 public:
-    RowSearch(std::uint32_t a, std::uint32_t b)
-        : a_(a), b_(b), a2_(static_cast<std::uint64_t>(a) * a), b2_(static_cast<std::uint64_t>(b) * b),
+    RowSearch(std::uint32_t a, std::uint32_t b, ColumnTie tie = ColumnTie::Outer)
+        : a_(a), b_(b), tieOuter_(tie == ColumnTie::Outer), a2_(static_cast<std::uint64_t>(a) * a), b2_(static_cast<std::uint64_t>(b) * b),
           ab_(static_cast<Wide>(a2_) * b2_) {}
 
     // This row's own choice: the largest X whose midpoint test towards X - 2
@@ -71,14 +71,16 @@ public:
                                : largestBelow(b2_, rowBound - b2_, parity, a_ - 1);
     }
 
-    // Columns choose row y or an outer one while b²X² <= a²b² - a²((y-1)² + 1).
+    // Columns choose row y or an outer one while b²X² <= a²b² - a²((y-1)² + 1)
+    // (strictly below it when ties go inwards).
     std::int64_t reaching(std::uint32_t y, const std::int64_t* from) const {
         if (y == (b_ & 1)) return a_;
         const Wide t = static_cast<Wide>(a2_) * (static_cast<std::uint64_t>(y - 1) * (y - 1) + 1);
-        if (ab_ < t) return -1;
+        if (ab_ < t || (ab_ == t && !tieOuter_)) return -1;
         // ab_ < 2^128 - 1, so the bound one above stays in range.
-        return from != nullptr ? largestBelowFrom(*from, b2_, ab_ - t + 1, a_ & 1, a_)
-                               : largestBelow(b2_, ab_ - t + 1, a_ & 1, a_);
+        const Wide bound = ab_ - t + (tieOuter_ ? 1 : 0);
+        return from != nullptr ? largestBelowFrom(*from, b2_, bound, a_ & 1, a_)
+                               : largestBelow(b2_, bound, a_ & 1, a_);
     }
 
     // Whether column x (0 <= x <= a) chooses row y or an outer one.
@@ -129,6 +131,7 @@ public:
 private:
     std::uint32_t a_;
     std::uint32_t b_;
+    bool tieOuter_;
     std::uint64_t a2_;
     std::uint64_t b2_;
     Wide ab_;
@@ -137,7 +140,7 @@ private:
 }  // namespace
 
 EllipseRow QuarterEllipse::row(std::uint32_t y) const {
-    const RowSearch search(a_, b_);
+    const RowSearch search(a_, b_, tie_);
     const std::int64_t beyond = static_cast<std::uint64_t>(y) + 2 > b_ ? -1 : search.reaching(y + 2, nullptr);
     return search.row(search.side(y, nullptr), search.reaching(y, nullptr), beyond);
 }
@@ -184,7 +187,7 @@ OutlineTurn QuarterEllipse::turn() const {
 }
 
 void QuarterEllipse::rows(std::uint32_t lo, std::uint32_t hi, EllipseRow* out) const {
-    const RowSearch search(a_, b_);
+    const RowSearch search(a_, b_, tie_);
     // Inwards from the outermost row, each answer bounds the next from below.
     std::int64_t beyond = static_cast<std::uint64_t>(hi) + 2 > b_ ? -1 : search.reaching(hi + 2, nullptr);
     std::int64_t side = search.side(hi, nullptr);

@@ -48,10 +48,15 @@ struct OutlineTurn {
     std::int64_t top = 0;
 };
 
+// Which row a column takes when its midpoint lies exactly on the bound:
+// the outer one, as thin outlines and filled discs do, or the inner one, as
+// the wide outlines were made with.
+enum class ColumnTie { Outer, Inner };
+
 class QuarterEllipse {
 public:
     // Doubled radii, each below 2^32.
-    QuarterEllipse(std::uint32_t a, std::uint32_t b) : a_(a), b_(b) {}
+    QuarterEllipse(std::uint32_t a, std::uint32_t b, ColumnTie tie = ColumnTie::Outer) : a_(a), b_(b), tie_(tie) {}
 
     std::uint32_t a() const { return a_; }
     std::uint32_t b() const { return b_; }
@@ -76,6 +81,7 @@ public:
 private:
     std::uint32_t a_;
     std::uint32_t b_;
+    ColumnTie tie_;
 };
 
 }  // namespace raster::detail

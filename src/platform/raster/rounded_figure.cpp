@@ -32,11 +32,16 @@ struct FigureRow {
 // Figures are at most 2^32 - 1 pixels wide, so the radius fits.
 std::uint32_t doubledRadius(i64 size) { return size >= 2 ? static_cast<std::uint32_t>(size - 1) : 0; }
 
+// What a figure's rows are wanted for: a thin pen's outline and the
+// interior, or only the extent a wide pen's outline is cut from.
+enum class RowsFor { ThinOutline, WideExtent };
+
 class FigureRows {
 public:
-    explicit FigureRows(const RoundedFigure& f)
-        : corners_(doubledRadius(f.cornerWidth), doubledRadius(f.cornerHeight)),
-          turn_(corners_.turn()),
+    FigureRows(const RoundedFigure& f, RowsFor use)
+        : corners_(doubledRadius(f.cornerWidth), doubledRadius(f.cornerHeight),
+                   use == RowsFor::ThinOutline ? ColumnTie::Outer : ColumnTie::Inner),
+          turn_(use == RowsFor::ThinOutline ? corners_.turn() : OutlineTurn{}),
           leftCentre_(2 * f.left + f.cornerWidth - 1),
           rightCentre_(leftCentre_ + 2 * (f.right - f.left - f.cornerWidth)),
           topCentre_(2 * f.top + f.cornerHeight - 1),
@@ -197,7 +202,7 @@ void paintThinRow(Surface& surface, const FigureRows& rows, i64 y, std::uint32_t
 // The pixels each row of a figure covers, outline included.
 class FigureExtent {
 public:
-    explicit FigureExtent(const RoundedFigure& f) : f_(f), rows_(f) {}
+    explicit FigureExtent(const RoundedFigure& f) : f_(f), rows_(f, RowsFor::WideExtent) {}
 
     // As FigureRows::prepare, for the rows first..last of the picture.
     void prepare(i64 first, i64 last) {
@@ -254,7 +259,7 @@ void paintThinFigure(SpanPainter& painter, const RoundedFigure& f, std::uint32_t
         }
         return;
     }
-    FigureRows rows(f);
+    FigureRows rows(f, RowsFor::ThinOutline);
     rows.prepare(first, last);
     Covered covered;
     for (i64 y = first; y <= last; ++y) paintThinRow(painter.surface(), rows, y, pen, brush, covered);
