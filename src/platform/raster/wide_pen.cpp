@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 #include "ellipse_rows.h"
 #include "int_math.h"
@@ -122,12 +123,22 @@ void fillPenDisc(SpanPainter& painter, Point centre, int width) {
     const i64 firstRow = top;
     if (!clipRows(painter, top, bottom)) return;
     // The end is the box's ellipse filled: each row spans its extent, the
-    // outermost of the row's and the columns' choices.
+    // outermost of the row's and the columns' choices. Rows are doubled
+    // offsets from the box's middle; the visible ones are worked out together.
+    const auto offset = [&](i64 y) {
+        const i64 Y = 2 * (y - firstRow) + 1 - w;
+        return static_cast<std::uint32_t>(Y < 0 ? -Y : Y);
+    };
+    const i64 middle = firstRow + w / 2;
+    const std::uint32_t lo = top <= middle && middle < bottom ? static_cast<std::uint32_t>((w - 1) & 1)
+                                                               : std::min(offset(top), offset(bottom - 1));
+    const std::uint32_t hi = std::max(offset(top), offset(bottom - 1));
+    std::vector<EllipseRow> extent((hi - lo) / 2 + 1);
     const QuarterEllipse disc(static_cast<std::uint32_t>(w - 1), static_cast<std::uint32_t>(w - 1));
+    disc.rows(lo, hi, extent.data());
     const i64 centreX = 2 * left + w - 1;  // doubled
     for (i64 y = top; y < bottom; ++y) {
-        const i64 Y = 2 * (y - firstRow) + 1 - w;
-        const i64 outer = disc.row(static_cast<std::uint32_t>(Y < 0 ? -Y : Y)).outer();
+        const i64 outer = extent[(offset(y) - lo) / 2].outer();
         painter.span(y, (centreX - outer) >> 1, (centreX + outer) >> 1);
     }
 }
