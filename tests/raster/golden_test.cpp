@@ -37,6 +37,8 @@ struct DrawingCaseFile {
     }
 };
 
+void PrintTo(const DrawingCaseFile& file, std::ostream* out) { *out << file.folder << '/' << file.name; }
+
 std::vector<DrawingCaseFile> casesIn(const std::string& folder) {
     std::vector<DrawingCaseFile> cases;
     std::error_code ec;
@@ -98,6 +100,8 @@ std::string testName(const ::testing::TestParamInfo<DrawingCaseFile>& info) {
 
 // Hand-written cases, each a handful of figures with their edge cases.
 INSTANTIATE_TEST_SUITE_P(Cases, DrawingCase, ::testing::ValuesIn(casesIn("cases")), testName);
+// Random figures, each alone on its canvas.
+INSTANTIATE_TEST_SUITE_P(Sweep, DrawingCase, ::testing::ValuesIn(casesIn("sweep")), testName);
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(DrawingCase);
 
 }  // namespace

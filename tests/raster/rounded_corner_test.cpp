@@ -2,7 +2,9 @@
 // Rounded rectangles of every proportion of corner to figure, with a thin
 // pen, against the rule the figure is built from: the four quarters of the
 // corner ellipse (drawn alone as an ellipse) at the four corners, joined by
-// straight edges along the figure's border, and one interior of brush.
+// straight edges from the ends of their outlines, and one interior of brush.
+// A corner ellipse far narrower than tall ends its outline below its box, so
+// the top and bottom edges lie inside the figure's box, with brush beyond.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -50,8 +52,16 @@ Colour expectedPixel(const Surface& corner, int left, int top, int right, int bo
     if (ex >= 0 && ey >= 0) return corner.pixel({ex, ey});
     if (ex >= 0)  // the straight sides
         return x == left || x == right - 1 ? kPen : kBrush;
-    if (ey >= 0)  // the straight top and bottom, between the corners
-        return y == top || y == bottom - 1 ? kPen : kBrush;
+    if (ey >= 0) {  // the straight top and bottom, between the corners
+        int firstOutline = ch, lastOutline = -1;
+        for (int row = 0; row < ch; ++row)
+            for (int column = 0; column < cw; ++column)
+                if (corner.pixel({column, row}) == kPen) {
+                    firstOutline = std::min(firstOutline, row);
+                    lastOutline = std::max(lastOutline, row);
+                }
+        return y == top + firstOutline || y == bottom - ch + lastOutline ? kPen : kBrush;
+    }
     return kBrush;
 }
 

@@ -92,7 +92,7 @@ void walkPixels(SpanPainter& painter, const Walk& w, i64 first, i64 last) {
     else
         painter.plot(v, u);
     std::uint32_t* p = XMajor ? s.row(int(v)) + u : s.row(int(u)) + v;
-    const bool plain = s.writesPlainly();
+    const bool plain = Ink::writesPlainly(s);
     const std::uint32_t value = plain ? *p : painter.pixelValue();
     for (i64 k = first + 1; k <= last; ++k) {
         p += uStep;
@@ -105,7 +105,7 @@ void walkPixels(SpanPainter& painter, const Walk& w, i64 first, i64 last) {
         if (plain)
             *p = value;
         else
-            s.writeMixed(p, 1, value);
+            Ink::writeMixed(s, p, 1, value);
     }
     const i64 lastU = u + w.su * (last - first);
     if (XMajor)

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ellipse_rows.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace raster::detail {
@@ -55,8 +56,8 @@ std::int64_t largestBelowFrom(std::int64_t from, std::uint64_t c, Wide m, std::u
 // that choose this row or an outer one (`reaching`).
 class RowSearch {
 public:
-    RowSearch(std::uint32_t a, std::uint32_t b)
-        : a_(a), b_(b), a2_(static_cast<std::uint64_t>(a) * a), b2_(static_cast<std::uint64_t>(b) * b),
+    RowSearch(std::uint32_t a, std::uint32_t b, ColumnTie tie = ColumnTie::Outer)
+        : a_(a), b_(b), tieOuter_(tie == ColumnTie::Outer), a2_(static_cast<std::uint64_t>(a) * a), b2_(static_cast<std::uint64_t>(b) * b),
           ab_(static_cast<Wide>(a2_) * b2_) {}
 
     // This row's own choice: the largest X whose midpoint test towards X - 2
@@ -70,14 +71,49 @@ public:
                                : largestBelow(b2_, rowBound - b2_, parity, a_ - 1);
     }
 
-    // Columns choose row y or an outer one while b²X² < a²b² - a²((y-1)² + 1).
+    // Columns choose row y or an outer one while b²X² <= a²b² - a²((y-1)² + 1)
+    // (strictly below it when ties go inwards).
     std::int64_t reaching(std::uint32_t y, const std::int64_t* from) const {
         if (y == (b_ & 1)) return a_;
-        const std::uint64_t k = static_cast<std::uint64_t>(y - 1) * (y - 1) + 1;
-        const Wide t = static_cast<Wide>(a2_) * k;
+        const Wide t = static_cast<Wide>(a2_) * (static_cast<std::uint64_t>(y - 1) * (y - 1) + 1);
+        if (ab_ < t || (ab_ == t && !tieOuter_)) return -1;
+        // ab_ < 2^128 - 1, so the bound one above stays in range.
+        const Wide bound = ab_ - t + (tieOuter_ ? 1 : 0);
+        return from != nullptr ? largestBelowFrom(*from, b2_, bound, a_ & 1, a_)
+                               : largestBelow(b2_, bound, a_ & 1, a_);
+    }
+
+    // Whether column x (0 <= x <= a) chooses row y or an outer one.
+    bool columnReaches(std::int64_t x, std::uint32_t y) const {
+        const auto ux = static_cast<std::uint64_t>(x);
+        const Wide t = static_cast<Wide>(a2_) * (static_cast<std::uint64_t>(y - 1) * (y - 1) + 1);
+        return ab_ >= t && static_cast<Wide>(b2_) * (ux * ux) <= ab_ - t;
+    }
+
+    // The row column x chooses: the highest it reaches.
+    std::int64_t columnRow(std::int64_t x) const {
+        const auto ux = static_cast<std::uint64_t>(x);
+        const Wide used = a2_ + static_cast<Wide>(b2_) * (ux * ux);
+        if (used > ab_ || b_ < 1) return b_ & 1;
+        const std::int64_t below = largestBelow(a2_, ab_ - used + 1, (b_ & 1) ^ 1u, b_ - 1);
+        return below >= 0 ? below + 1 : b_ & 1;
+    }
+
+    // Whether a step sideways from the path's pixel (x, y) could be nearer
+    // than the diagonal one: only where a²(y + 1) > b²(x - 2). Along the path
+    // this turns true once and stays true, which the search relies on.
+    bool mayTurn(std::int64_t x, std::uint32_t y) const {
+        return x < 2 || static_cast<Wide>(a2_) * (static_cast<std::uint64_t>(y) + 1) >
+                            static_cast<Wide>(b2_) * static_cast<std::uint64_t>(x - 2);
+    }
+
+    // The highest row whose own choice is column x or an outer one; -1 when
+    // not even the widest row's is.
+    std::int64_t rowsReaching(std::int64_t x) const {
+        const std::uint64_t d = static_cast<std::uint64_t>(x > 0 ? x - 1 : 1);
+        const Wide t = static_cast<Wide>(b2_) * (d * d + 1);
         if (ab_ <= t) return -1;
-        return from != nullptr ? largestBelowFrom(*from, b2_, ab_ - t, a_ & 1, a_)
-                               : largestBelow(b2_, ab_ - t, a_ & 1, a_);
+        return largestBelow(a2_, ab_ - t, b_ & 1, b_);
     }
 
     EllipseRow row(std::int64_t side, std::int64_t reaching, std::int64_t reachingBeyond) const {
@@ -89,11 +125,13 @@ public:
         return r;
     }
 
+    std::uint32_t a() const { return a_; }
     std::uint32_t b() const { return b_; }
 
 private:
     std::uint32_t a_;
     std::uint32_t b_;
+    bool tieOuter_;
     std::uint64_t a2_;
     std::uint64_t b2_;
     Wide ab_;
@@ -102,13 +140,54 @@ private:
 }  // namespace
 
 EllipseRow QuarterEllipse::row(std::uint32_t y) const {
-    const RowSearch search(a_, b_);
+    const RowSearch search(a_, b_, tie_);
     const std::int64_t beyond = static_cast<std::uint64_t>(y) + 2 > b_ ? -1 : search.reaching(y + 2, nullptr);
     return search.row(search.side(y, nullptr), search.reaching(y, nullptr), beyond);
 }
 
-void QuarterEllipse::rows(std::uint32_t lo, std::uint32_t hi, EllipseRow* out) const {
+EllipseRow QuarterEllipse::outline(std::uint32_t y, const EllipseRow& row, const OutlineTurn& turn) const {
+    EllipseRow out = row;
+    if (y > turn.y) out.side = -1;
+    else if (y == turn.y) out.side = turn.x;
+    out.runHi = std::min(out.runHi, turn.x - 2);
+    return out;
+}
+
+OutlineTurn QuarterEllipse::turn() const {
+    // Too thin to turn: the outline is the union, a full column or row.
+    if (a_ < 2 || b_ < 2) return {a_, b_, b_};
     const RowSearch search(a_, b_);
+    const std::uint32_t pb = b_ & 1;
+    // The path starts at the widest row's outer pixel; below the first row
+    // that may turn, each row shows its own choice.
+    const auto pathColumn = [&](std::uint32_t y) -> std::int64_t {
+        if (y == pb) return a_;
+        const std::int64_t side = search.side(y, nullptr);
+        return side >= 0 ? side + 1 : -1;
+    };
+    std::uint32_t lo = 0, hi = (b_ - pb) / 2;
+    while (lo < hi) {
+        const std::uint32_t mid = lo + (hi - lo) / 2;
+        const std::uint32_t y = pb + 2 * mid;
+        if (search.mayTurn(pathColumn(y), y)) hi = mid;
+        else lo = mid + 1;
+    }
+    std::int64_t y = pb + 2 * static_cast<std::int64_t>(lo);
+    std::int64_t x = pathColumn(static_cast<std::uint32_t>(y));
+    // Walk the path: up a column as far as the rows choose it, then
+    // diagonally while the next column reaches the next row.
+    for (;;) {
+        y = std::max(y, search.rowsReaching(x));
+        if (x < 2 || y + 2 > b_ || !search.columnReaches(x - 2, static_cast<std::uint32_t>(y + 2))) break;
+        x -= 2;
+        y += 2;
+    }
+    const std::int64_t pa = a_ & 1;
+    return {x, y, x > pa ? search.columnRow(pa) : y};
+}
+
+void QuarterEllipse::rows(std::uint32_t lo, std::uint32_t hi, EllipseRow* out) const {
+    const RowSearch search(a_, b_, tie_);
     // Inwards from the outermost row, each answer bounds the next from below.
     std::int64_t beyond = static_cast<std::uint64_t>(hi) + 2 > b_ ? -1 : search.reaching(hi + 2, nullptr);
     std::int64_t side = search.side(hi, nullptr);

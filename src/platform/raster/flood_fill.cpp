@@ -189,7 +189,7 @@ public:
           stopUnlike_(stopUnlike),
           // The vector path writes pixels itself: only for a border fill
           // without a clip or a raster operation in force.
-          plain_(surface.writesPlainly() && !stopUnlike),
+          plain_(detail::Ink::writesPlainly(surface) && !stopUnlike),
           brush_(surface.brushPixel()),
           border_(toPixel(border) & kColourBits),
           filled_(surface.width(), surface.height()) {}

@@ -18,21 +18,30 @@ constexpr i64 kMaxFigureSize = 0xFFFFFFFF;
 // The outline pixels of one row of a figure, as doubled offsets from the
 // centres of the corner ellipses on the left and on the right.
 struct FigureRow {
+    // The extent of the row, which the brush fills between its ends.
     EllipseRow shape;
+    // The pixels of the traced outline in this row.
+    EllipseRow outline;
     // A row of the straight sides: only the outermost column is outline.
     bool side = false;
-    // The top or bottom row: outline all across, the straight edge joining
-    // the corners.
+    // The highest row the corners' outline reaches: outline all across its
+    // outline pixels, the straight edge joining the corners.
     bool edge = false;
 };
 
 // Figures are at most 2^32 - 1 pixels wide, so the radius fits.
 std::uint32_t doubledRadius(i64 size) { return size >= 2 ? static_cast<std::uint32_t>(size - 1) : 0; }
 
+// What a figure's rows are wanted for: a thin pen's outline and the
+// interior, or only the extent a wide pen's outline is cut from.
+enum class RowsFor { ThinOutline, WideExtent };
+
 class FigureRows {
 public:
-    explicit FigureRows(const RoundedFigure& f)
-        : corners_(doubledRadius(f.cornerWidth), doubledRadius(f.cornerHeight)),
+    FigureRows(const RoundedFigure& f, RowsFor use)
+        : corners_(doubledRadius(f.cornerWidth), doubledRadius(f.cornerHeight),
+                   use == RowsFor::ThinOutline ? ColumnTie::Outer : ColumnTie::Inner),
+          turn_(use == RowsFor::ThinOutline ? corners_.turn() : OutlineTurn{}),
           leftCentre_(2 * f.left + f.cornerWidth - 1),
           rightCentre_(leftCentre_ + 2 * (f.right - f.left - f.cornerWidth)),
           topCentre_(2 * f.top + f.cornerHeight - 1),
@@ -44,10 +53,12 @@ public:
         std::uint32_t offset = 0;
         if (cornerOffset(y, offset)) {
             r.shape = cornerRow(offset);
-            r.edge = offset == corners_.b();
+            r.outline = corners_.outline(offset, r.shape, turn_);
+            r.edge = offset == turn_.top;
         } else {
             r.side = true;
             r.shape.side = corners_.a();
+            r.outline = r.shape;
         }
         return r;
     }
@@ -99,6 +110,7 @@ private:
     }
 
     QuarterEllipse corners_;
+    OutlineTurn turn_;
     i64 leftCentre_;
     i64 rightCentre_;
     i64 topCentre_;
@@ -141,25 +153,33 @@ private:
     i64 width_;
 };
 
-// Every pixel from leftX(outer) to rightX(outer) is painted: the interior
-// with the brush, both ends with the pen; every other piece lies between.
-// Only the top and bottom rows join the corners with outline. A corner
+// The brush fills between leftX(outer) and rightX(outer) of the row's
+// extent; the outline pixels lie on those ends or between them. Where the
+// traced outline stops short of the extent (the rows above a narrow corner's
+// outline, the ends of its top row) those pixels are left as they were.
+// Only the outline's highest rows join the corners with outline. A corner
 // ellipse much narrower than tall has its innermost column meet the outline
 // below its top row, and that run stays within its corner: joining it to
 // its mirror would draw a bar across the figure's inside.
 template <bool Clip>
 void paintRowPieces(const RowWriter<Clip>& w, const FigureRows& rows, const FigureRow& r, i64 left, i64 right,
                     std::uint32_t pen, std::uint32_t brush) {
+    const EllipseRow& o = r.outline;
     if (r.edge) {
-        w.fill(left, right, pen);
+        const i64 edgeLeft = rows.leftX(o.outer()), edgeRight = rows.rightX(o.outer());
+        w.fill(left + 1, edgeLeft - 1, brush);
+        w.fill(edgeLeft, edgeRight, pen);
+        w.fill(edgeRight + 1, right - 1, brush);
         return;
     }
     w.fill(left + 1, right - 1, brush);
-    w.put(rows.leftX(r.shape.side), pen);
-    w.put(rows.rightX(r.shape.side), pen);
-    if (r.side || !r.shape.hasRun()) return;
-    w.fill(rows.leftX(r.shape.runHi), rows.leftX(r.shape.runLo), pen);
-    w.fill(rows.rightX(r.shape.runLo), rows.rightX(r.shape.runHi), pen);
+    if (o.hasSide()) {
+        w.put(rows.leftX(o.side), pen);
+        w.put(rows.rightX(o.side), pen);
+    }
+    if (r.side || !o.hasRun()) return;
+    w.fill(rows.leftX(o.runHi), rows.leftX(o.runLo), pen);
+    w.fill(rows.rightX(o.runLo), rows.rightX(o.runHi), pen);
 }
 
 // Paints row y; rows come in increasing order.
@@ -182,7 +202,7 @@ void paintThinRow(Surface& surface, const FigureRows& rows, i64 y, std::uint32_t
 // The pixels each row of a figure covers, outline included.
 class FigureExtent {
 public:
-    explicit FigureExtent(const RoundedFigure& f) : f_(f), rows_(f) {}
+    explicit FigureExtent(const RoundedFigure& f) : f_(f), rows_(f, RowsFor::WideExtent) {}
 
     // As FigureRows::prepare, for the rows first..last of the picture.
     void prepare(i64 first, i64 last) {
@@ -239,7 +259,7 @@ void paintThinFigure(SpanPainter& painter, const RoundedFigure& f, std::uint32_t
         }
         return;
     }
-    FigureRows rows(f);
+    FigureRows rows(f, RowsFor::ThinOutline);
     rows.prepare(first, last);
     Covered covered;
     for (i64 y = first; y <= last; ++y) paintThinRow(painter.surface(), rows, y, pen, brush, covered);

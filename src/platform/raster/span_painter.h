@@ -6,27 +6,28 @@
 
 #include "pixel_fill.h"
 #include "surface.h"
+#include "surface_ink.h"
 
 namespace raster {
 
-// Pixel writes of every figure go through these; see Surface::writesPlainly.
+// Pixel writes of every figure go through these; see detail::Ink.
 inline void paintRun(Surface& s, std::uint32_t* at, std::size_t count, std::uint32_t value) {
-    if (s.writesPlainly())
+    if (detail::Ink::writesPlainly(s))
         fillPixels(at, count, value);
     else
-        s.writeMixed(at, count, value);
+        detail::Ink::writeMixed(s, at, count, value);
 }
 inline void paintLongRun(Surface& s, std::uint32_t* at, std::size_t count, std::uint32_t value) {
-    if (s.writesPlainly())
+    if (detail::Ink::writesPlainly(s))
         fillLongRun(at, count, value);
     else
-        s.writeMixed(at, count, value);
+        detail::Ink::writeMixed(s, at, count, value);
 }
 inline void paintPixel(Surface& s, std::uint32_t* at, std::uint32_t value) {
-    if (s.writesPlainly())
+    if (detail::Ink::writesPlainly(s))
         *at = value;
     else
-        s.writeMixed(at, 1, value);
+        detail::Ink::writeMixed(s, at, 1, value);
 }
 
 // The columns and rows that rows written straight into a surface covered,
@@ -57,11 +58,13 @@ struct Covered {
 // pass unclipped values computed from 32-bit input without overflow.
 class SpanPainter {
 public:
-    SpanPainter(Surface& surface, std::uint32_t pixel) : surface_(surface), pixel_(pixel) { surface_.beginInk(); }
+    SpanPainter(Surface& surface, std::uint32_t pixel) : surface_(surface), pixel_(pixel) {
+        detail::Ink::begin(surface_);
+    }
 
     void setPixelValue(std::uint32_t pixel) {
         pixel_ = pixel;
-        surface_.beginInk();
+        detail::Ink::begin(surface_);
     }
     std::uint32_t pixelValue() const { return pixel_; }
 

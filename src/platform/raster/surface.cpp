@@ -9,7 +9,6 @@
 #include <sys/mman.h>
 
 #include "pixel_fill.h"
-#include "span_painter.h"
 
 namespace raster {
 

@@ -8,6 +8,10 @@
 
 namespace raster {
 
+namespace detail {
+class Ink;
+}
+
 // A colour as the program passes it around: 0x00BBGGRR, red in the low byte.
 using Colour = std::uint32_t;
 
@@ -146,6 +150,10 @@ public:
     std::uint32_t penPixel() const;
     std::uint32_t brushPixel() const;
 
+private:
+    // The painters' way in to the writes below (surface_ink.h).
+    friend class detail::Ink;
+
     // Every figure writes its pixels through these, so that the clip, the
     // raster operation and a hollow brush apply to all of them. `at` points
     // into this surface's pixels.
@@ -157,7 +165,6 @@ public:
     // combine it twice.
     void beginInk();
 
-private:
     struct FreePixels {
         void operator()(std::uint32_t* p) const;
     };

@@ -2,8 +2,8 @@
 // Solid lines of pens two pixels wide or more.
 //
 // A wide line is the union of three pieces: the round end at each end point
-// and the body between them. A round end is the disc that fills a box of the
-// pen's width whose left/top edge is the end point minus half the width
+// and the body between them. A round end is the filled ellipse of a box of
+// the pen's width whose left/top edge is the end point minus half the width
 // (rounded down), so the extra pixel of even widths goes up and to the left. The
 // body of a sloped line is a parallelogram whose corners are the end points
 // offset across the line by half the pen width rounded to whole pixels; the
@@ -17,7 +17,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
+#include "ellipse_rows.h"
 #include "int_math.h"
 #include "pen_stroke.h"
 #include "wide_pen.h"
@@ -120,22 +122,24 @@ void fillPenDisc(SpanPainter& painter, Point centre, int width) {
     i64 top = i64(centre.y) - w / 2, bottom = top + w;
     const i64 firstRow = top;
     if (!clipRows(painter, top, bottom)) return;
-    // Pixel (x, y) of the box belongs to the disc when, measured in half
-    // pixels from the box centre, 2 * (X^2 + Y^2) < 2 * w^2 - w.
-    const i128 limit = i128(2) * w * w - w;
-    for (i64 y = top; y < bottom; ++y) {
+    // The end is the box's ellipse filled: each row spans its extent, the
+    // outermost of the row's and the columns' choices. Rows are doubled
+    // offsets from the box's middle; the visible ones are worked out together.
+    const auto offset = [&](i64 y) {
         const i64 Y = 2 * (y - firstRow) + 1 - w;
-        const i128 room = limit - i128(2) * Y * Y;  // 2 * X^2 must stay below this
-        if (room <= 0) continue;
-        // Largest X of the parity of w + 1 with 2 * X^2 < room.
-        i64 X = static_cast<i64>(std::sqrt(static_cast<long double>(room) / 2));
-        while (X > 0 && i128(2) * X * X >= room) --X;
-        while (i128(2) * (X + 1) * (X + 1) < room) ++X;
-        if ((X - (1 - w)) % 2 != 0) --X;
-        if (X < 0) continue;
-        // X = 2x + 1 - w  =>  x = (X + w - 1) / 2 on the right, mirrored on the left.
-        const i64 right = (X + w - 1) / 2;
-        painter.span(y, left + (w - 1 - right), left + right);
+        return static_cast<std::uint32_t>(Y < 0 ? -Y : Y);
+    };
+    const i64 middle = firstRow + w / 2;
+    const std::uint32_t lo = top <= middle && middle < bottom ? static_cast<std::uint32_t>((w - 1) & 1)
+                                                               : std::min(offset(top), offset(bottom - 1));
+    const std::uint32_t hi = std::max(offset(top), offset(bottom - 1));
+    std::vector<EllipseRow> extent((hi - lo) / 2 + 1);
+    const QuarterEllipse disc(static_cast<std::uint32_t>(w - 1), static_cast<std::uint32_t>(w - 1));
+    disc.rows(lo, hi, extent.data());
+    const i64 centreX = 2 * left + w - 1;  // doubled
+    for (i64 y = top; y < bottom; ++y) {
+        const i64 outer = extent[(offset(y) - lo) / 2].outer();
+        painter.span(y, (centreX - outer) >> 1, (centreX + outer) >> 1);
     }
 }
 
