@@ -15,10 +15,24 @@ void fillLongRun(std::uint32_t* out, std::size_t count, std::uint32_t value);
 
 // Writes `count` copies of one pixel value. Sixteen-byte stores: a plain loop
 // of 32-bit stores runs at a fraction of the memory bandwidth, and every
-// figure and fill spends most of its time here.
+// figure and fill spends most of its time here. The last store of a run
+// overlaps the one before it instead of a loop over the remainder, so that
+// the short runs of lines and outlines (a wide pen's rows of 5 to 7 pixels)
+// take two stores and no branch that depends on their exact length.
 inline void fillPixels(std::uint32_t* out, std::size_t count, std::uint32_t value) {
     typedef std::uint32_t Pixels4 __attribute__((vector_size(16)));
+    typedef std::uint32_t Pixels2 __attribute__((vector_size(8)));
     const Pixels4 v = {value, value, value, value};
+    if (count < 4) {
+        if (count >= 2) {
+            const Pixels2 v2 = {value, value};
+            std::memcpy(out, &v2, sizeof v2);
+            std::memcpy(out + count - 2, &v2, sizeof v2);
+        } else if (count == 1) {
+            *out = value;
+        }
+        return;
+    }
     std::size_t i = 0;
     for (; i + 16 <= count; i += 16) {
         std::memcpy(out + i, &v, sizeof v);
@@ -26,8 +40,8 @@ inline void fillPixels(std::uint32_t* out, std::size_t count, std::uint32_t valu
         std::memcpy(out + i + 8, &v, sizeof v);
         std::memcpy(out + i + 12, &v, sizeof v);
     }
-    for (; i + 4 <= count; i += 4) std::memcpy(out + i, &v, sizeof v);
-    for (; i < count; ++i) out[i] = value;
+    for (; i + 4 < count; i += 4) std::memcpy(out + i, &v, sizeof v);
+    std::memcpy(out + count - 4, &v, sizeof v);
 }
 
 }  // namespace raster
