@@ -7,11 +7,8 @@
 
 namespace raster {
 
-// As fillPixels, for runs that are often long, such as the rows of a filled
-// figure: runs of 32 pixels or more take the widest stores the processor
-// has. Out of line, so that the short runs lines and outlines are made of
-// keep fillPixels, whose loops inline into them without a call.
-void fillLongRun(std::uint32_t* out, std::size_t count, std::uint32_t value);
+// The part of fillLongRun for runs of 32 pixels or more.
+void fillWideRun(std::uint32_t* out, std::size_t count, std::uint32_t value);
 
 // Writes `count` copies of one pixel value. Sixteen-byte stores: a plain loop
 // of 32-bit stores runs at a fraction of the memory bandwidth, and every
@@ -42,6 +39,17 @@ inline void fillPixels(std::uint32_t* out, std::size_t count, std::uint32_t valu
     }
     for (; i + 4 < count; i += 4) std::memcpy(out + i, &v, sizeof v);
     std::memcpy(out + count - 4, &v, sizeof v);
+}
+
+// As fillPixels, for runs that are often long, such as the rows of a filled
+// figure: runs of 32 pixels or more take the widest stores the processor
+// has, out of line. The short runs a figure's outline adds between them stay
+// inline, without a call or the processor test.
+inline void fillLongRun(std::uint32_t* out, std::size_t count, std::uint32_t value) {
+    if (count >= 32)
+        fillWideRun(out, count, value);
+    else
+        fillPixels(out, count, value);
 }
 
 }  // namespace raster
