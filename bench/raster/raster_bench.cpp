@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "raster/pixel_fill.h"
 #include "raster/surface.h"
 #include "ratio_reporter.h"
 
@@ -100,6 +101,34 @@ void QPainter_FilledEllipse(benchmark::State& state) {
     for (auto _ : state) p.drawEllipse(QRect(100, 150, 800, 700));
 }
 
+// The least an ellipse can cost: storing each of its rows once, with the
+// widest stores, and nothing else. The rows are taken from the ellipse itself
+// drawn once on a picture of another colour.
+void RowFill_FilledEllipse(benchmark::State& state) {
+    raster::Surface scratch(kSide, kSide);
+    scratch.setPenWidth(1);
+    scratch.setBrushColour(0x00000000);
+    scratch.setPenColour(0x00000000);
+    scratch.ellipse(100, 150, 900, 850);
+    std::vector<std::pair<int, int>> rows(kSide, {0, -1});
+    for (int y = 0; y < kSide; ++y) {
+        const std::uint32_t* row = scratch.row(y);
+        for (int x = 0; x < kSide; ++x) {
+            if ((row[x] & 0x00FFFFFF) != 0) continue;
+            if (rows[y].second < rows[y].first) rows[y].first = x;
+            rows[y].second = x;
+        }
+    }
+    auto& s = picture();
+    for (auto _ : state) {
+        for (int y = 0; y < kSide; ++y) {
+            if (rows[y].second >= rows[y].first)
+                raster::fillLongRun(s.row(y) + rows[y].first, rows[y].second - rows[y].first + 1, 0x00FFFFFF);
+        }
+        benchmark::ClobberMemory();
+    }
+}
+
 void Ours_RoundRect(benchmark::State& state) {
     auto& s = picture();
     s.setPenWidth(1);
@@ -186,6 +215,7 @@ int main(int argc, char** argv) {
     registerPair("LineWidth1", Ours_LineWidth1, "QPainter", QPainter_LineWidth1);
     registerPair("LineWidth5", Ours_LineWidth5, "QPainter", QPainter_LineWidth5);
     registerPair("FilledEllipse", Ours_FilledEllipse, "QPainter", QPainter_FilledEllipse);
+    benchmark::RegisterBenchmark("RowFill/FilledEllipse", RowFill_FilledEllipse)->Unit(benchmark::kMicrosecond);
     registerPair("RoundRect", Ours_RoundRect, "QPainter", QPainter_RoundRect);
     registerPair("EvenOddPolygon", Ours_EvenOddPolygon, "QPainter", QPainter_EvenOddPolygon);
     registerPair("Bezier", Ours_Bezier, "QPainter", QPainter_Bezier);

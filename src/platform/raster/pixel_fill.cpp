@@ -35,9 +35,9 @@ __attribute__((target("avx2"))) void fillThirtyTwoBytes(std::uint32_t* out, std:
 
 }  // namespace
 
-void fillLongRun(std::uint32_t* out, std::size_t count, std::uint32_t value) {
+void fillWideRun(std::uint32_t* out, std::size_t count, std::uint32_t value) {
 #if defined(__x86_64__)
-    if (count >= 32 && processorHasAvx2()) {
+    if (processorHasAvx2()) {
         fillThirtyTwoBytes(out, count, value);
         return;
     }

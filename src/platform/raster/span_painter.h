@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <limits>
 
 #include "pixel_fill.h"
 #include "surface.h"
@@ -87,7 +88,8 @@ public:
                 static_cast<int>(y) + 1);
     }
 
-    const Rect& changed() const { return changed_; }
+    // Empty when nothing was painted.
+    Rect changed() const { return left_ < right_ ? Rect{left_, top_, right_, bottom_} : Rect{}; }
     Surface& surface() { return surface_; }
 
     // Adds a rectangle, inside the picture and not empty, that a caller
@@ -95,20 +97,22 @@ public:
     void markChanged(const Rect& r) { include(r.left, r.top, r.right, r.bottom); }
 
 private:
+    // Lines and outlines add one short run after another, so this is kept
+    // to four minimums and maximums without a test for the first run: the
+    // bounds start inverted and the first run sets them.
     void include(int l, int t, int r, int b) {
-        if (changed_.isEmpty()) {
-            changed_ = Rect{l, t, r, b};
-            return;
-        }
-        changed_.left = std::min(changed_.left, l);
-        changed_.top = std::min(changed_.top, t);
-        changed_.right = std::max(changed_.right, r);
-        changed_.bottom = std::max(changed_.bottom, b);
+        left_ = std::min(left_, l);
+        top_ = std::min(top_, t);
+        right_ = std::max(right_, r);
+        bottom_ = std::max(bottom_, b);
     }
 
     Surface& surface_;
     std::uint32_t pixel_;
-    Rect changed_;
+    int left_ = std::numeric_limits<int>::max();
+    int top_ = std::numeric_limits<int>::max();
+    int right_ = std::numeric_limits<int>::min();
+    int bottom_ = std::numeric_limits<int>::min();
 };
 
 }  // namespace raster
