@@ -55,6 +55,7 @@ protected:
         text.remove(path);
         for (const QString& name : files)
             text.remove(name);
+        text.remove(missing);
         text.remove(QDir::home().dirName());
         return text;
     }
@@ -102,7 +103,14 @@ protected:
         ASSERT_TRUE(QTest::qWaitFor([&] { return details->model()->rowCount(details->rootIndex()) == 5; }));
         QTest::qWait(200);  // types and sizes come in after the names
         expectChinese(d, name + " detail view");
-        const QModelIndex file = details->model()->index(0, 0, details->rootIndex());
+        // A picture, not the subfolder, whichever order the rows came in.
+        QModelIndex file;
+        for (int row = 0; row < details->model()->rowCount(details->rootIndex()); ++row) {
+            const QModelIndex at = details->model()->index(row, 0, details->rootIndex());
+            if (at.data().toString().endsWith(QLatin1String(".bmp")))
+                file = at;
+        }
+        ASSERT_TRUE(file.isValid());
         expectChineseMenu(details, details->visualRect(file).center(), name + " menu on a file");
         expectChineseMenu(details, details->viewport()->rect().bottomRight() - QPoint(5, 5),
                           name + " menu on no file");
@@ -111,7 +119,9 @@ protected:
                               name + " sidebar menu");
 
         details->setCurrentIndex(file);
-        whenModalAppears([&](QWidget* question) {
+        bool asked = false;
+        whenMessageBoxAppears([&](QWidget* question) {
+            asked = true;
             expectChinese(question, name + " delete question");
             auto* box = static_cast<QMessageBox*>(question);
             if (QAbstractButton* no = box->button(QMessageBox::No))
@@ -120,6 +130,7 @@ protected:
                 box->reject();
         });
         d->findChild<QAction*>(QStringLiteral("qt_delete_action"))->trigger();
+        EXPECT_TRUE(asked) << qPrintable(name);
 
         expectChineseEditMenus(d, name);
 
@@ -134,6 +145,8 @@ protected:
     QTemporaryDir folder;
     const QStringList files = {QStringLiteral("房子.bmp"), QStringLiteral("圖示.ico"), QStringLiteral("小.wmf"),
                                QStringLiteral("畫.emf")};
+    // A name typed into the open dialog that no file has.
+    const QString missing = QStringLiteral("不在.bmp");
     // Texts the program's own tables keep as they are.
     const QStringList programTexts = {
         QStringLiteral("Button2"),           QStringLiteral("本軟體為模擬Pintello"),
@@ -166,12 +179,18 @@ TEST_F(ChineseTextsTest, FileDialogs) {
             walkFileDialog(d, name);
             if (d->acceptMode() == QFileDialog::AcceptOpen) {
                 // A name that is not there is refused with a message box.
-                whenModalAppears([&](QWidget* box) {
+                bool refused = false;
+                whenMessageBoxAppears([&](QWidget* box) {
+                    refused = true;
                     expectChinese(box, name + " file not found");
                     static_cast<QMessageBox*>(box)->accept();
                 });
-                d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(QStringLiteral("不在.bmp"));
+                // A row still selected in the list would be taken over the typed name.
+                for (const char* list : {"listView", "treeView"})
+                    d->findChild<QAbstractItemView*>(QLatin1String(list))->selectionModel()->clearSelection();
+                typeName(d, missing);
                 static_cast<QDialog*>(d)->accept();
+                EXPECT_TRUE(refused);
             }
             d->reject();
         });

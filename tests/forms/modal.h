@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QApplication>
+#include <QMessageBox>
 #include <QTimer>
 #include <QWidget>
 #include <functional>
@@ -24,6 +25,13 @@ inline void whenShown(QWidget* (*find)(), std::function<void(QWidget*)> answer) 
 // The next modal window: a dialog or message box.
 inline void whenModalAppears(std::function<void(QWidget*)> answer) {
     whenShown(&QApplication::activeModalWidget, std::move(answer));
+}
+
+// The next message box: other modal windows (the dialog that asks for it)
+// are passed over, so a box that does not come leaves no answer for them.
+inline void whenMessageBoxAppears(std::function<void(QWidget*)> answer) {
+    whenShown(+[]() -> QWidget* { return qobject_cast<QMessageBox*>(QApplication::activeModalWidget()); },
+              std::move(answer));
 }
 
 // The next pop-up: a menu opened by the caller.
