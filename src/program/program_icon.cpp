@@ -3,13 +3,21 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <QImage>
+#include <QPixmap>
+
+#include "program/program_icon_pixels.h"
 
 void useProgramIcon() {
-    // The sizes a window manager shows; larger ones would only cost start-up
-    // time and the X server's memory.
+    // The pixels are built in ready to show: reading the PNG files here
+    // would have Qt probe its picture plugins and inflate each file while
+    // the window waits to appear.
     QIcon icon;
-    for (int size : {16, 22, 24, 32, 48, 64})
-        icon.addFile(QStringLiteral(":/icons/%1x%1/apps/io.github.huabu.Huabu.png").arg(size), QSize(size, size));
+    for (const IconPixels& sized : programIconPixels()) {
+        const QImage image(reinterpret_cast<const uchar*>(sized.argb), sized.size, sized.size,
+                           QImage::Format_ARGB32_Premultiplied);
+        icon.addPixmap(QPixmap::fromImage(image));
+    }
     QApplication::setWindowIcon(icon);
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.huabu.Huabu"));
 }
