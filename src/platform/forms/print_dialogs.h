@@ -5,14 +5,16 @@
 #include <memory>
 
 class QPrinter;
-
 class QWidget;
 
 namespace forms {
 
+class Printing;
+
 // The printer set-up dialog: the printer, its paper size and the page's
 // orientation. The choice is kept in a printer object for the session; nothing
-// of the program reads it, and nothing is written to settings.
+// of the program reads it, and nothing is written to settings. Qt's print
+// support is loaded when the dialog is first shown (forms/printing.h).
 class PrinterSetupDialog : public QObject {
 public:
     PrinterSetupDialog(QWidget* owner, const QString& name);
@@ -22,21 +24,23 @@ public:
     bool execute();
 
     // The session's printer, made on the first execute(); null before.
-    const QPrinter* printer() const { return printer_.get(); }
+    const QPrinter* printer() const;
 
 private:
     QWidget* owner_;
-    std::unique_ptr<QPrinter> printer_;
+    std::unique_ptr<Printing> printing_;
 };
 
 // The print dialog.
 class PrintDialog : public QObject {
 public:
     PrintDialog(QWidget* owner, const QString& name);
+    ~PrintDialog() override;
     bool execute();
 
 private:
     QWidget* owner_;
+    std::unique_ptr<Printing> printing_;
 };
 
 }  // namespace forms
