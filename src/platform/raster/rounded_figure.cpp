@@ -49,16 +49,22 @@ public:
 
     // Row y must lie inside the figure.
     FigureRow row(i64 y) const {
+        // Built from whole values, not field by field: a copy that reads back
+        // a value stored piecemeal just before waits for the store, and
+        // with it for every pixel stored before it.
         FigureRow r;
         std::uint32_t offset = 0;
         if (cornerOffset(y, offset)) {
-            r.shape = cornerRow(offset);
-            r.outline = corners_.outline(offset, r.shape, turn_);
+            const EllipseRow shape = cornerRow(offset);
+            r.shape = shape;
+            r.outline = QuarterEllipse::outline(offset, shape, turn_);
             r.edge = offset == turn_.top;
         } else {
+            EllipseRow shape;
+            shape.side = corners_.a();
             r.side = true;
-            r.shape.side = corners_.a();
-            r.outline = r.shape;
+            r.shape = shape;
+            r.outline = shape;
         }
         return r;
     }
