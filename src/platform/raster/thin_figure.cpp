@@ -232,12 +232,12 @@ void paintThinFigure(SpanPainter& painter, const RoundedFigure& f, std::uint32_t
         }
         return;
     }
+    if (first > last) return;
     FigureRows figureRows(f, RowsFor::ThinOutline);
     figureRows.prepare(first, last);
     const ThinRows rows(figureRows);
     Surface& surface = painter.surface();
     Covered covered;
-    if (first > last) return;
     if (Ink::writesPlainly(surface) && f.left >= 0 && f.right <= surface.width()) {
         const InsideRows in{surface.row(0), static_cast<std::size_t>(surface.width()), first, last, pen, brush};
 #if defined(__x86_64__)
@@ -251,6 +251,5 @@ void paintThinFigure(SpanPainter& painter, const RoundedFigure& f, std::uint32_t
     }
     if (!covered.empty()) painter.markChanged(covered.rect());
 }
-
 
 }  // namespace raster::detail
