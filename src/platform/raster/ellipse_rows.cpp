@@ -145,14 +145,6 @@ EllipseRow QuarterEllipse::row(std::uint32_t y) const {
     return search.row(search.side(y, nullptr), search.reaching(y, nullptr), beyond);
 }
 
-EllipseRow QuarterEllipse::outline(std::uint32_t y, const EllipseRow& row, const OutlineTurn& turn) const {
-    EllipseRow out = row;
-    if (y > turn.y) out.side = -1;
-    else if (y == turn.y) out.side = turn.x;
-    out.runHi = std::min(out.runHi, turn.x - 2);
-    return out;
-}
-
 OutlineTurn QuarterEllipse::turn() const {
     // Too thin to turn: the outline is the union, a full column or row.
     if (a_ < 2 || b_ < 2) return {a_, b_, b_};

@@ -70,8 +70,15 @@ public:
     // more than its first.
     void rows(std::uint32_t lo, std::uint32_t hi, EllipseRow* out) const;
 
-    // The rows' union above, cut down to the traced outline.
-    EllipseRow outline(std::uint32_t y, const EllipseRow& row, const OutlineTurn& turn) const;
+    // The rows' union above, cut down to the traced outline. Inline, as
+    // figures ask it for every row.
+    static EllipseRow outline(std::uint32_t y, const EllipseRow& row, const OutlineTurn& turn) {
+        EllipseRow out = row;
+        if (y > turn.y) out.side = -1;
+        else if (y == turn.y) out.side = turn.x;
+        if (turn.x - 2 < out.runHi) out.runHi = turn.x - 2;
+        return out;
+    }
 
     // Found by a binary search for the first row where a sideways step could
     // be nearer than a diagonal one, then a walk along the path from there:

@@ -8,6 +8,7 @@
 #include "clip.h"
 #include "int_math.h"
 #include "pixel_fill.h"
+#include "processor.h"
 
 namespace raster::detail {
 
@@ -33,9 +34,12 @@ struct Edge {
     i64 stepQ = 0, stepR = 0;
     int dir = 1;       // +1 where the contour runs downwards
 
+    // The first column right of the crossing, kept with it: the sort and
+    // the spans read it several times a row.
+    i64 col = 0;
+
     i64 bottom() const { return y0 + dy; }
-    // The first column right of the crossing.
-    i64 column() const { return q + (r > 0 ? 1 : 0); }
+    i64 column() const { return col; }
 
     void start(i64 y) {
         const i128 n = i128(x0) * dy + i128(y - y0) * dx;
@@ -43,6 +47,7 @@ struct Edge {
         r = static_cast<i64>(n - i128(q) * dy);
         stepQ = static_cast<i64>(floorDiv(dx, dy));
         stepR = dx - stepQ * dy;
+        col = q + (r > 0 ? 1 : 0);
     }
     void step() {
         q += stepQ;
@@ -51,6 +56,7 @@ struct Edge {
             ++q;
             r -= dy;
         }
+        col = q + (r > 0 ? 1 : 0);
     }
 };
 
@@ -135,6 +141,46 @@ void scanContours(const Point* points, const std::size_t* counts, std::size_t co
     }
 }
 
+// The contours' spans, written with `write(at, count)`. Spans go straight
+// into the row; the changed rectangle is reported once, as per-span
+// bookkeeping costs as much as a short span.
+struct Contours {
+    const Point* points;
+    const std::size_t* counts;
+    std::size_t contours;
+    FillRule rule;
+};
+
+template <class Write>
+__attribute__((always_inline)) inline void fillSpans(Surface& surface, const Contours& c, Covered& covered,
+                                                     Write&& write) {
+    std::uint32_t* const pixels = surface.row(0);
+    const auto stride = static_cast<std::size_t>(surface.width());
+    scanContours(c.points, c.counts, c.contours, c.rule, surface.width(), surface.height(),
+                 [&](i64 y, i64 from, i64 to) __attribute__((always_inline)) {
+                     write(pixels + static_cast<std::size_t>(y) * stride + from,
+                           static_cast<std::size_t>(to - from + 1));
+                     covered.add(y, from, to);
+                 });
+}
+
+// With plain stores the spans' loop calls nothing between them (see
+// fillLongRunInline), and takes the widest stores where it is built for them.
+void fillSpansPlain(Surface& surface, const Contours& c, Covered& covered, std::uint32_t pixel) {
+    fillSpans(surface, c, covered, [pixel](std::uint32_t* at, std::size_t count) __attribute__((always_inline)) {
+        fillLongRunInline(at, count, pixel);
+    });
+}
+
+#if defined(__x86_64__)
+__attribute__((target("avx2"))) void fillSpansAvx2(Surface& surface, const Contours& c, Covered& covered,
+                                                   std::uint32_t pixel) {
+    fillSpans(surface, c, covered, [pixel](std::uint32_t* at, std::size_t count) __attribute__((always_inline)) {
+        fillLongRunInline(at, count, pixel);
+    });
+}
+#endif
+
 }  // namespace
 
 void fillContours(SpanPainter& painter, const Point* points, const std::size_t* counts, std::size_t contours,
@@ -142,14 +188,18 @@ void fillContours(SpanPainter& painter, const Point* points, const std::size_t* 
     if (points == nullptr || counts == nullptr) return;
     Surface& surface = painter.surface();
     const std::uint32_t pixel = painter.pixelValue();
+    const Contours c{points, counts, contours, rule};
     Covered covered;
-    // Spans go straight into the row; the changed rectangle is reported
-    // once, as per-span bookkeeping costs as much as a short span.
-    scanContours(points, counts, contours, rule, surface.width(), surface.height(), [&](i64 y, i64 from, i64 to) {
-        paintLongRun(surface, surface.row(static_cast<int>(y)) + from, static_cast<std::size_t>(to - from + 1),
-                     pixel);
-        covered.add(y, from, to);
-    });
+    if (!Ink::writesPlainly(surface))
+        fillSpans(surface, c, covered, [&](std::uint32_t* at, std::size_t count) {
+            Ink::writeMixed(surface, at, count, pixel);
+        });
+#if defined(__x86_64__)
+    else if (processorHasAvx2())
+        fillSpansAvx2(surface, c, covered, pixel);
+#endif
+    else
+        fillSpansPlain(surface, c, covered, pixel);
     if (!covered.empty()) painter.markChanged(covered.rect());
 }
 

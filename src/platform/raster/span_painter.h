@@ -115,4 +115,56 @@ private:
     int bottom_ = std::numeric_limits<int>::min();
 };
 
+// SpanPainter::span for one loop's runs, with the pixel value, the picture's
+// size and the touched rectangle kept in the loop's registers and handed to
+// the painter once, when this goes out of scope. A figure that adds a short
+// run a row (a wide line's body, a pen's round end) spends as much on the
+// painter's bounds in memory as on the pixels, and its stores of them queue
+// behind the pixels'.
+class LocalSpans {
+public:
+    explicit LocalSpans(SpanPainter& painter)
+        : painter_(painter), surface_(painter.surface()), pixels_(surface_.row(0)),
+          width_(surface_.width()), height_(surface_.height()), pixel_(painter.pixelValue()),
+          plain_(detail::Ink::writesPlainly(surface_)) {}
+    ~LocalSpans() {
+        if (left_ <= right_)
+            painter_.markChanged(Rect{static_cast<int>(left_), static_cast<int>(top_), static_cast<int>(right_) + 1,
+                                      static_cast<int>(bottom_) + 1});
+    }
+    LocalSpans(const LocalSpans&) = delete;
+    LocalSpans& operator=(const LocalSpans&) = delete;
+
+    // As SpanPainter::span.
+    void span(std::int64_t y, std::int64_t x0, std::int64_t x1) {
+        if (y < 0 || y >= height_) return;
+        if (x0 < 0) x0 = 0;
+        if (x1 >= width_) x1 = width_ - 1;
+        if (x0 > x1) return;
+        std::uint32_t* at = pixels_ + static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + x0;
+        const auto count = static_cast<std::size_t>(x1 - x0 + 1);
+        if (plain_)
+            fillPixels(at, count, pixel_);
+        else
+            detail::Ink::writeMixed(surface_, at, count, pixel_);
+        left_ = std::min(left_, x0);
+        right_ = std::max(right_, x1);
+        top_ = std::min(top_, y);
+        bottom_ = std::max(bottom_, y);
+    }
+
+private:
+    SpanPainter& painter_;
+    Surface& surface_;
+    std::uint32_t* pixels_;
+    std::int64_t width_;
+    std::int64_t height_;
+    std::uint32_t pixel_;
+    bool plain_;
+    std::int64_t left_ = std::numeric_limits<std::int64_t>::max();
+    std::int64_t top_ = std::numeric_limits<std::int64_t>::max();
+    std::int64_t right_ = std::numeric_limits<std::int64_t>::min();
+    std::int64_t bottom_ = std::numeric_limits<std::int64_t>::min();
+};
+
 }  // namespace raster

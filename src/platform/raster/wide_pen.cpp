@@ -100,11 +100,13 @@ void fillConvexQuad(SpanPainter& painter, const Vertex (&v)[4]) {
             }
         }
         if (active == 2) {
+            LocalSpans spans(painter);
+            EdgeWalker first = walkers[0], second = walkers[1];
             for (; y < bandEnd; ++y) {
-                const i64 a = walkers[0].x(), b = walkers[1].x();
-                painter.span(y, std::min(a, b), std::max(a, b) - 1);
-                walkers[0].next();
-                walkers[1].next();
+                const i64 a = first.x(), b = second.x();
+                spans.span(y, std::min(a, b), std::max(a, b) - 1);
+                first.next();
+                second.next();
             }
         }
         y = bandEnd;
@@ -137,9 +139,10 @@ void fillPenDisc(SpanPainter& painter, Point centre, int width) {
     const QuarterEllipse disc(static_cast<std::uint32_t>(w - 1), static_cast<std::uint32_t>(w - 1));
     disc.rows(lo, hi, extent.data());
     const i64 centreX = 2 * left + w - 1;  // doubled
+    LocalSpans spans(painter);
     for (i64 y = top; y < bottom; ++y) {
         const i64 outer = extent[(offset(y) - lo) / 2].outer();
-        painter.span(y, (centreX - outer) >> 1, (centreX + outer) >> 1);
+        spans.span(y, (centreX - outer) >> 1, (centreX + outer) >> 1);
     }
 }
 
@@ -150,14 +153,16 @@ void fillLineBody(SpanPainter& painter, Point a, Point b, int width) {
     if (dy == 0) {
         i64 top = i64(a.y) - w / 2, bottom = top + w;
         if (!clipRows(painter, top, bottom)) return;
-        for (i64 y = top; y < bottom; ++y) painter.span(y, std::min<i64>(a.x, b.x), std::max<i64>(a.x, b.x) - 1);
+        LocalSpans spans(painter);
+        for (i64 y = top; y < bottom; ++y) spans.span(y, std::min<i64>(a.x, b.x), std::max<i64>(a.x, b.x) - 1);
         return;
     }
     if (dx == 0) {
         i64 top = std::min<i64>(a.y, b.y), bottom = std::max<i64>(a.y, b.y);
         if (!clipRows(painter, top, bottom)) return;
         const i64 left = i64(a.x) - w / 2;
-        for (i64 y = top; y < bottom; ++y) painter.span(y, left, left + w - 1);
+        LocalSpans spans(painter);
+        for (i64 y = top; y < bottom; ++y) spans.span(y, left, left + w - 1);
         return;
     }
     // The pen's extent across the line, seen along x and along y.
