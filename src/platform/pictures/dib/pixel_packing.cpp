@@ -82,6 +82,7 @@ struct PackingIndices {
     }
 };
 constexpr PackingIndices kPackingIndices;
+constexpr int kPrefetchPixels = 2048;
 
 }  // namespace
 
@@ -92,6 +93,10 @@ __attribute__((target("avx512f,avx512bw,avx512vbmi"))) int packRowByteShuffle(co
     const __m512i third = _mm512_load_si512(kPackingIndices.third[2]);
     int x = 0;
     for (; x + 64 <= width; x += 64, dst += 192) {
+        // Asking 8 KiB ahead, past the cache levels the pixels are read once
+        // through, keeps reading at the pace of a bare read of the picture.
+        for (int line = 0; line < 4; ++line)
+            _mm_prefetch(reinterpret_cast<const char*>(src + x + kPrefetchPixels + 16 * line), _MM_HINT_NTA);
         const __m512i a = _mm512_loadu_si512(src + x);
         const __m512i b = _mm512_loadu_si512(src + x + 16);
         const __m512i c = _mm512_loadu_si512(src + x + 32);
