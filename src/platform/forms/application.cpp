@@ -2,7 +2,6 @@
 #include "forms/application.h"
 
 #include <QApplication>
-#include <QFont>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QMessageBox>
@@ -72,12 +71,6 @@ void keepQtSettingsAway() {
     for (auto format : {QSettings::NativeFormat, QSettings::IniFormat})
         for (auto scope : {QSettings::UserScope, QSettings::SystemScope})
             QSettings::setPath(format, scope, nowhere);
-}
-
-void useProgramFont() {
-    QFont font(QStringLiteral("Noto Sans CJK TC"));
-    font.setPixelSize(11);
-    QApplication::setFont(font);
 }
 
 std::unique_ptr<QTranslator> installQtTranslations(const QString& folder) {
