@@ -6,9 +6,11 @@
 #include <QAction>
 #include <QApplication>
 #include <QFontInfo>
+#include <QGlyphRun>
 #include <QMenu>
 #include <QMessageBox>
 #include <QRawFont>
+#include <QTextLayout>
 
 #include "forms/application.h"
 #include "main_window_fixture.h"
@@ -58,6 +60,20 @@ TEST_F(ProgramFontTest, CoversTheMessageBoxes) {
         static_cast<QMessageBox*>(box)->accept();
     });
     form->mHabout->action()->trigger();
+}
+
+// A character the program's texts lack, as in a file name or Qt's own
+// dialogs, comes from the face the font was cut from, not from whichever CJK
+// face the system prefers for the locale.
+TEST_F(ProgramFontTest, FallsBackToTheFaceItWasCutFrom) {
+    QTextLayout layout(QStringLiteral("鬱金香"), QApplication::font());
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    const QList<QGlyphRun> runs = layout.glyphRuns();
+    ASSERT_FALSE(runs.isEmpty());
+    for (const QGlyphRun& run : runs)
+        EXPECT_EQ(run.rawFont().familyName(), QLatin1String("Noto Sans CJK TC"));
 }
 
 }  // namespace

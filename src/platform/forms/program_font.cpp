@@ -43,9 +43,13 @@ QString programFontFamily() {
 }
 
 void useProgramFont() {
-    // Characters the built-in font lacks (a file name, Qt's own dialogs)
-    // come from the system's fonts, as for any family.
     QFont font(programFontFamily());
+    // Characters the built-in font lacks (a file name, Qt's own dialogs)
+    // come from the face it was cut from, loaded only then, so that they
+    // look as they did before the cut; what that face lacks, from the
+    // system's other fonts.
+    if (font.family() != QLatin1String(systemFamily))
+        font.setFamilies({font.family(), QString::fromLatin1(systemFamily)});
     font.setPixelSize(11);
     QApplication::setFont(font);
 }
