@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The font built into the program holds every character the program's own
-// windows show: a text with a new character fails here until the font is
-// rebuilt with it (its characters come from the sources, the catalogue and
-// translations/qt_texts_in_program_windows.txt).
+// windows show. Its characters come from the sources, the catalogue and
+// translations/qt_texts_in_program_windows.txt: a text shown from anywhere
+// else (Qt's catalogue, say) fails here until its characters are listed.
 #include <QAction>
 #include <QApplication>
 #include <QFontInfo>
