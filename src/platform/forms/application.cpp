@@ -92,6 +92,7 @@ std::unique_ptr<QTranslator> installOwnTranslations() {
 
 Application::Application() : forms_(std::make_unique<Forms>()) {
     keepQtSettingsAway();
+    preferTraditionalChineseFonts();
     if (!QApplication::instance())
         qt_ = std::make_unique<GuardedApplication>(qtArgc, qtArgv);
     QApplication::setQuitOnLastWindowClosed(false);

@@ -78,6 +78,12 @@ void keepQtSettingsAway();
 // characters of the program's texts.
 void useProgramFont();
 
+// Tells fontconfig, unless the user did, that the program's texts are
+// Traditional Chinese, so that characters missing from the program's font
+// come from Traditional Chinese fonts whatever the locale. Done by
+// Application before Qt starts, as fontconfig reads it once.
+void preferTraditionalChineseFonts();
+
 // The family useProgramFont() sets: the built-in font's, or the system's
 // Noto Sans CJK TC when none is built in.
 QString programFontFamily();

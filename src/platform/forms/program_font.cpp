@@ -42,14 +42,21 @@ QString programFontFamily() {
     return builtIn.isEmpty() ? QString::fromLatin1(systemFamily) : builtIn;
 }
 
+void preferTraditionalChineseFonts() {
+    // The program speaks Traditional Chinese whatever the user's locale, so
+    // fontconfig, which takes its language from the locale, is told so: a
+    // character the built-in font lacks (a file name, Qt's own dialogs) then
+    // comes from the Traditional Chinese face it was cut from, as before the
+    // cut, not from the locale's preferred CJK face. A language the user set
+    // for fontconfig alone is left as it is.
+    if (qEnvironmentVariableIsEmpty("FC_LANG"))
+        qputenv("FC_LANG", "zh-tw");
+}
+
 void useProgramFont() {
+    // One family: a list would make Qt gather its fallback fonts before the
+    // window is shown; alone, it does so when a character is missing.
     QFont font(programFontFamily());
-    // Characters the built-in font lacks (a file name, Qt's own dialogs)
-    // come from the face it was cut from, loaded only then, so that they
-    // look as they did before the cut; what that face lacks, from the
-    // system's other fonts.
-    if (font.family() != QLatin1String(systemFamily))
-        font.setFamilies({font.family(), QString::fromLatin1(systemFamily)});
     font.setPixelSize(11);
     QApplication::setFont(font);
 }
