@@ -2,7 +2,6 @@
 #include "forms/application.h"
 
 #include <QApplication>
-#include <QFont>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QMessageBox>
@@ -74,12 +73,6 @@ void keepQtSettingsAway() {
             QSettings::setPath(format, scope, nowhere);
 }
 
-void useProgramFont() {
-    QFont font(QStringLiteral("Noto Sans CJK TC"));
-    font.setPixelSize(11);
-    QApplication::setFont(font);
-}
-
 std::unique_ptr<QTranslator> installQtTranslations(const QString& folder) {
     auto translator = std::make_unique<QTranslator>();
     const QString from = folder.isEmpty() ? QLibraryInfo::path(QLibraryInfo::TranslationsPath) : folder;
@@ -99,6 +92,7 @@ std::unique_ptr<QTranslator> installOwnTranslations() {
 
 Application::Application() : forms_(std::make_unique<Forms>()) {
     keepQtSettingsAway();
+    preferTraditionalChineseFonts();
     if (!QApplication::instance())
         qt_ = std::make_unique<GuardedApplication>(qtArgc, qtArgv);
     QApplication::setQuitOnLastWindowClosed(false);

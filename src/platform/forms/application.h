@@ -72,8 +72,21 @@ private:
 // QApplication (tests).
 void keepQtSettingsAway();
 
-// The program's font: a CJK sans serif close to the 8-point description font.
+// The program's font at 11 pixels: a CJK sans serif close to the 8-point
+// description font. Built into the program, when the build could make it,
+// as the Traditional Chinese face of Noto Sans CJK cut down to the
+// characters of the program's texts.
 void useProgramFont();
+
+// Tells fontconfig, unless the user did, that the program's texts are
+// Traditional Chinese, so that characters missing from the program's font
+// come from Traditional Chinese fonts whatever the locale. Done by
+// Application before Qt starts, as fontconfig reads it once.
+void preferTraditionalChineseFonts();
+
+// The family useProgramFont() sets: the built-in font's, or the system's
+// Noto Sans CJK TC when none is built in.
+QString programFontFamily();
 
 // Qt's own Traditional Chinese catalogue (qtbase_zh_TW) from `folder`, Qt's
 // translations folder unless given, installed for the application so that
