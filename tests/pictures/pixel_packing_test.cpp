@@ -56,10 +56,15 @@ void expectPacked(const std::vector<std::uint8_t>& row, const std::vector<std::u
 TEST(PixelPacking, EveryFormTheProcessorRunsMatchesTheBytes) {
     std::vector<std::pair<const char*, std::function<int(const std::uint32_t*, std::uint8_t*, int)>>> forms = {
         {"packRow", [](const std::uint32_t* s, std::uint8_t* d, int w) { packRow(s, d, w); return w; }},
+        {"packRow with a next row", [](const std::uint32_t* s, std::uint8_t* d, int w) { packRow(s, d, w, s); return w; }},
         {"plain", [](const std::uint32_t*, std::uint8_t*, int) { return 0; }},
     };
     if (raster::processorHasSsse3()) forms.emplace_back("ssse3", pictures::dib::packRowSsse3);
-    if (pictures::dib::packingHasByteShuffle()) forms.emplace_back("byte shuffle", pictures::dib::packRowByteShuffle);
+    if (pictures::dib::packingHasByteShuffle()) {
+        forms.emplace_back("byte shuffle", [](const std::uint32_t* s, std::uint8_t* d, int w) {
+            return pictures::dib::packRowByteShuffle(s, d, w, s);
+        });
+    }
     for (const auto& [name, form] : forms) {
         SCOPED_TRACE(name);
         for (int width : {0, 1, 3, 4, 5, 15, 16, 17, 63, 64, 65, 79, 80, 127, 128, 129, 191, 255, 1000}) {

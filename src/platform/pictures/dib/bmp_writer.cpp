@@ -61,7 +61,8 @@ Result<void> writeBmp(const raster::Surface& surface, const ByteSink& sink) {
     for (int y = surface.height() - 1; y >= 0;) {
         std::size_t rows = 0;
         for (; rows < rowsPerChunk && y >= 0; ++rows, --y) {
-            dib::packRow(surface.row(y), chunk.data() + rows * rowBytes, surface.width());
+            dib::packRow(surface.row(y), chunk.data() + rows * rowBytes, surface.width(),
+                         y > 0 ? surface.row(y - 1) : nullptr);
         }
         if (auto written = sink(chunk.data(), rows * rowBytes); !written) return written;
     }

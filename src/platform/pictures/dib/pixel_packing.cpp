@@ -87,16 +87,22 @@ constexpr int kPrefetchPixels = 2048;
 }  // namespace
 
 __attribute__((target("avx512f,avx512bw,avx512vbmi"))) int packRowByteShuffle(const std::uint32_t* src,
-                                                                               std::uint8_t* dst, int width) {
+                                                                               std::uint8_t* dst, int width,
+                                                                               const std::uint32_t* next) {
     const __m512i first = _mm512_load_si512(kPackingIndices.third[0]);
     const __m512i second = _mm512_load_si512(kPackingIndices.third[1]);
     const __m512i third = _mm512_load_si512(kPackingIndices.third[2]);
     int x = 0;
     for (; x + 64 <= width; x += 64, dst += 192) {
         // Asking 8 KiB ahead, past the cache levels the pixels are read once
-        // through, keeps reading at the pace of a bare read of the picture.
-        for (int line = 0; line < 4; ++line)
-            _mm_prefetch(reinterpret_cast<const char*>(src + x + kPrefetchPixels + 16 * line), _MM_HINT_NTA);
+        // through, keeps reading at the pace of a bare read of the picture;
+        // near the row's end, the next row's start is what comes next.
+        const int ahead = x + kPrefetchPixels;
+        const std::uint32_t* soon = ahead < width ? src + ahead : next == nullptr ? nullptr : next + (ahead - width);
+        if (soon != nullptr) {
+            for (int line = 0; line < 4; ++line)
+                _mm_prefetch(reinterpret_cast<const char*>(soon + 16 * line), _MM_HINT_NTA);
+        }
         const __m512i a = _mm512_loadu_si512(src + x);
         const __m512i b = _mm512_loadu_si512(src + x + 16);
         const __m512i c = _mm512_loadu_si512(src + x + 32);
@@ -108,9 +114,9 @@ __attribute__((target("avx512f,avx512bw,avx512vbmi"))) int packRowByteShuffle(co
     return x;
 }
 
-void packRow(const std::uint32_t* src, std::uint8_t* dst, int width) {
+void packRow(const std::uint32_t* src, std::uint8_t* dst, int width, const std::uint32_t* next) {
     int x = 0;
-    if (packingHasByteShuffle()) x = packRowByteShuffle(src, dst, width);
+    if (packingHasByteShuffle()) x = packRowByteShuffle(src, dst, width, next);
     if (raster::processorHasSsse3()) x += packRowSsse3(src + x, dst + 3 * x, width - x);
     packRowPlain(src + x, dst + 3 * x, width - x);
 }
@@ -119,8 +125,10 @@ void packRow(const std::uint32_t* src, std::uint8_t* dst, int width) {
 
 bool packingHasByteShuffle() { return false; }
 int packRowSsse3(const std::uint32_t*, std::uint8_t*, int) { return 0; }
-int packRowByteShuffle(const std::uint32_t*, std::uint8_t*, int) { return 0; }
-void packRow(const std::uint32_t* src, std::uint8_t* dst, int width) { packRowPlain(src, dst, width); }
+int packRowByteShuffle(const std::uint32_t*, std::uint8_t*, int, const std::uint32_t*) { return 0; }
+void packRow(const std::uint32_t* src, std::uint8_t* dst, int width, const std::uint32_t*) {
+    packRowPlain(src, dst, width);
+}
 
 #endif
 
