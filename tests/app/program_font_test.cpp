@@ -49,13 +49,13 @@ TEST_F(ProgramFontTest, CoversTheMainWindowAndItsMenus) {
 // Their buttons' texts come from Qt's catalogue.
 TEST_F(ProgramFontTest, CoversTheMessageBoxes) {
     drag(Qt::LeftButton, {{100, 100}, {110, 110}});
-    whenModalAppears([&](QWidget* box) {
+    whenMessageBoxAppears([&](QWidget* box) {
         expectCovered(box, "save-changes question");
         static_cast<QMessageBox*>(box)->reject();
     });
     form->mFnew->action()->trigger();
 
-    whenModalAppears([&](QWidget* box) {
+    whenMessageBoxAppears([&](QWidget* box) {
         expectCovered(box, "about");
         static_cast<QMessageBox*>(box)->accept();
     });

@@ -54,8 +54,9 @@ TEST(PlacementOnX, WindowLiesOnSmallScreens) {
         const QRect window = session.window();
         EXPECT_EQ(window.x(), expectedStart(s.x, kLayoutX, s.scale, window.width(), s.size.width()));
         EXPECT_EQ(window.y(), expectedStart(s.y, kLayoutY, s.scale, window.height(), s.size.height()));
-        if (s.x != Along::AtStart && s.y != Along::AtStart)
+        if (s.x != Along::AtStart && s.y != Along::AtStart) {
             EXPECT_TRUE(QRect(QPoint(0, 0), s.size).contains(window)) << "window off the screen";
+        }
     }
 }
 
