@@ -91,6 +91,11 @@ bool EmfPlayer::figureRecord(std::uint32_t type, ByteReader& r) {
         dc_.arc(a, {b.x + 1, b.y + 1}, s, e, kind);
         return true;
     }
+    case emr::ArcTo: {
+        const PointF a = readPointL(r), b = readPointL(r), s = readPointL(r), e = readPointL(r);
+        dc_.arcTo(a, {b.x + 1, b.y + 1}, s, e);
+        return true;
+    }
     case emr::ExtFloodFill: {
         const PointF at = readPointL(r);
         const Colour colour = readColour(r);
@@ -185,18 +190,7 @@ void EmfPlayer::blit(ByteReader& r, bool stretch) {
     const std::uint32_t offBmi = r.u32(), cbBmi = r.u32(), offBits = r.u32(), cbBits = r.u32();
     const PointF srcSize = stretch ? readPointL(r) : destSize;
     if (cbBmi == 0) {
-        // No source: the operation paints the destination with the brush,
-        // black or white.
-        constexpr std::uint32_t kBlackness = 0x00000042, kWhiteness = 0x00FF0062;
-        DcState& s = dc_.dc();
-        const Pen pen = s.pen;
-        const Brush brush = s.brush;
-        if (rop == kBlackness) s.brush = Brush{false, 0};
-        if (rop == kWhiteness) s.brush = Brush{false, 0xFFFFFF};
-        s.pen = Pen{true, 0, 0};
-        dc_.rectangle(dest, {dest.x + destSize.x + 1, dest.y + destSize.y + 1});
-        s.pen = pen;
-        s.brush = brush;
+        dc_.blitWithoutSource(dest, destSize, rop);
         return;
     }
     ArgbImage img;

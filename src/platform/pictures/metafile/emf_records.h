@@ -15,7 +15,7 @@ enum : std::uint32_t {
     ScaleViewportExtEx = 31, ScaleWindowExtEx = 32, SaveDc = 33, RestoreDc = 34,
     SetWorldTransform = 35, ModifyWorldTransform = 36, SelectObject = 37, CreatePen = 38,
     CreateBrushIndirect = 39, DeleteObject = 40, Ellipse = 42, Rectangle = 43, RoundRect = 44,
-    Arc = 45, Chord = 46, Pie = 47, ExtFloodFill = 53, LineTo = 54, BeginPath = 59, EndPath = 60,
+    Arc = 45, Chord = 46, Pie = 47, ExtFloodFill = 53, LineTo = 54, ArcTo = 55, BeginPath = 59, EndPath = 60,
     CloseFigure = 61, FillPath = 62, StrokeAndFillPath = 63, StrokePath = 64, SelectClipPath = 67,
     AbortPath = 68, ExtSelectClipRgn = 75, BitBlt = 76, StretchBlt = 77, SetDiBitsToDevice = 80,
     StretchDiBits = 81, ExtCreateFontIndirectW = 82, ExtTextOutA = 83, ExtTextOutW = 84,

@@ -12,6 +12,7 @@
 #include <cmath>
 
 #include "metafile_canvas.h"
+#include "raster_operation.h"
 
 namespace pictures::metafile {
 namespace {
@@ -30,16 +31,6 @@ std::uint32_t blendOver(std::uint32_t dst, std::uint32_t rgb, unsigned alpha) {
         out |= std::uint32_t(std::clamp(std::lround(c), 0L, 255L)) << shift;
     }
     return out;
-}
-
-// A raster operation of brush (pattern), source and destination: its third
-// byte is their truth table, bit (p << 2 | s << 1 | d) giving the result.
-std::uint32_t ternaryOp(std::uint32_t rop, std::uint32_t p, std::uint32_t s, std::uint32_t d) {
-    const unsigned table = (rop >> 16) & 0xFFu;
-    std::uint32_t out = 0;
-    for (unsigned i = 0; i < 8; ++i)
-        if ((table >> i) & 1u) out |= ((i & 4) ? p : ~p) & ((i & 2) ? s : ~s) & ((i & 1) ? d : ~d);
-    return out & 0xFFFFFFu;
 }
 
 // The source pixels [first, first + count) that one device pixel takes,

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "metafile_player.h"
+#include "raster_operation.h"
 
 #include <algorithm>
 #include <cmath>
@@ -255,8 +256,7 @@ void DcPlayer::rectangle(PointF a, PointF b) { boxFigure(BoxFigure::Rectangle, a
 void DcPlayer::ellipse(PointF a, PointF b) { boxFigure(BoxFigure::Ellipse, a, b, {}); }
 void DcPlayer::roundRect(PointF a, PointF b, PointF corner) { boxFigure(BoxFigure::RoundRect, a, b, corner); }
 
-void DcPlayer::arc(PointF a, PointF b, PointF start, PointF end, ArcKind kind) {
-    if (!spend(64)) return;
+std::vector<PointF> DcPlayer::arcPoints(PointF a, PointF b, PointF start, PointF end) const {
     const Affine m = logicalToDevice();
     DeviceBox box;
     deviceBox(a, b, box);
@@ -270,14 +270,39 @@ void DcPlayer::arc(PointF a, PointF b, PointF start, PointF end, ArcKind kind) {
     if (flipped) std::swap(a0, a1);
     while (a1 <= a0) a1 += 2 * M_PI;
     const int n = std::max(4, int(ellipseSegments(rx, ry) * (a1 - a0) / (2 * M_PI)));
-    Contour out{{}, kind != ArcKind::Arc};
+    std::vector<PointF> out;
     for (int i = 0; i <= n; ++i) {
         const double th = a0 + (a1 - a0) * i / n;
-        out.points.push_back({c.x + rx * std::cos(th), c.y - ry * std::sin(th)});
+        out.push_back({c.x + rx * std::cos(th), c.y - ry * std::sin(th)});
     }
-    if (flipped) std::reverse(out.points.begin(), out.points.end());
-    if (kind == ArcKind::Pie) out.points.push_back(c);
+    if (flipped) std::reverse(out.begin(), out.end());
+    return out;
+}
+
+void DcPlayer::arc(PointF a, PointF b, PointF start, PointF end, ArcKind kind) {
+    if (!spend(64)) return;
+    Contour out{arcPoints(a, b, start, end), kind != ArcKind::Arc};
+    if (kind == ArcKind::Pie) out.points.push_back(DeviceBox::fromCorners(toDevice(a), toDevice(b)).inner().centre());
     output(Shape{std::move(out)}, kind != ArcKind::Arc);
+}
+
+void DcPlayer::arcTo(PointF a, PointF b, PointF start, PointF end) {
+    if (!spend(64)) return;
+    const std::vector<PointF> points = arcPoints(a, b, start, end);
+    if (inPath_) {
+        addToPath(points);
+    } else if (!dc_.pen.null) {
+        Contour c{{toDevice(dc_.position)}, false};
+        c.points.insert(c.points.end(), points.begin(), points.end());
+        target_.stroke(Shape{std::move(c)}, penWidth(), dc_.pen);
+    }
+    // The position moves to where the end's ray from the centre meets the
+    // ellipse, in logical units; `b` is one past the box, as for arc().
+    const PointF centre{(a.x + b.x - 1) / 2, (a.y + b.y - 1) / 2};
+    const double rx = (b.x - 1 - a.x) / 2, ry = (b.y - 1 - a.y) / 2, dx = end.x - centre.x, dy = end.y - centre.y;
+    const double q = (rx != 0 && ry != 0) ? std::hypot(dx / rx, dy / ry) : 0;
+    if (q > 0 && std::isfinite(q)) dc_.position = {centre.x + dx / q, centre.y + dy / q};
+    figureOpen_ = inPath_;
 }
 
 void DcPlayer::beginPath() {
@@ -374,6 +399,14 @@ void DcPlayer::image(const ArgbImage& img, PointF dest, PointF destSize, PointF 
         target_.image(img, p);
     }
     budget_.charge(std::uint64_t(img.width) * std::uint64_t(img.height));
+}
+
+void DcPlayer::blitWithoutSource(PointF dest, PointF destSize, std::uint32_t rop) {
+    if (readsSource(rop) || keepsDestination(rop)) return;
+    // Any opaque pixel stands for the source, which the operation ignores;
+    // the bitmap path then gives the whole device pixels, clip and brush.
+    static const ArgbImage kUnread{1, 1, {0xFF000000u}};
+    image(kUnread, dest, destSize, {0, 0}, {1, 1}, rop);
 }
 
 void DcPlayer::setPixel(PointF at, Colour colour) {

@@ -92,6 +92,9 @@ public:
     // Arc, chord and pie from the box and the two radial points.
     enum class ArcKind { Arc, Chord, Pie };
     void arc(PointF a, PointF b, PointF start, PointF end, ArcKind kind);
+    // A line from the current position to the arc's start, then the arc;
+    // the position moves to the arc's end.
+    void arcTo(PointF a, PointF b, PointF start, PointF end);
 
     void beginPath();
     void endPath() { inPath_ = false; }
@@ -110,6 +113,10 @@ public:
     // `dest`, `destSize`, through the raster operation `rop`.
     void image(const ArgbImage& image, PointF dest, PointF destSize, PointF src, PointF srcSize,
                std::uint32_t rop);
+    // A bitmap record without a bitmap: the logical rectangle `dest`,
+    // `destSize` combined with the brush by `rop`. An operation that reads
+    // the source has nothing to read and draws nothing.
+    void blitWithoutSource(PointF dest, PointF destSize, std::uint32_t rop);
     void floodFill(PointF at, Colour colour, FloodKind kind);
     // Whatever the pen and the raster operation.
     void setPixel(PointF at, Colour colour);
@@ -129,6 +136,9 @@ private:
     // The box of two logical corners on the device; false when the mapping
     // turns it.
     bool deviceBox(PointF a, PointF b, DeviceBox& box) const;
+    // An arc's device points in drawing order, counter-clockwise on the
+    // screen from the start's ray to the end's.
+    std::vector<PointF> arcPoints(PointF a, PointF b, PointF start, PointF end) const;
     // The pen's width in device pixels.
     double penWidth() const;
 

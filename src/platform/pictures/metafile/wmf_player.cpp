@@ -252,12 +252,9 @@ bool WmfPlayer::figureRecord(std::uint16_t f, ByteReader& r) {
         return true;
     }
     case kPatBlt: {
-        r.skip(4);
+        const std::uint32_t rop = r.u32();
         const PointF size = readYX(r), at = readYX(r);
-        const Pen saved = dc_.dc().pen;
-        dc_.dc().pen = Pen{true, 0, 0};
-        dc_.rectangle(at, {at.x + size.x + 1, at.y + size.y + 1});
-        dc_.dc().pen = saved;
+        dc_.blitWithoutSource(at, size, rop);
         return true;
     }
     default: return false;
@@ -294,6 +291,18 @@ bool WmfPlayer::textRecord(std::uint16_t f, ByteReader& r) {
 bool WmfPlayer::bitmapRecord(std::uint16_t f, ByteReader& r) {
     PointF dest, destSize, src, srcSize;
     std::uint32_t rop = kSourceCopy;
+    // The blits' form without a bitmap is as long as the function's high
+    // byte says in words, and has a reserved word after the source's corner.
+    const bool noBitmap = (f == kDibBitBlt || f == kDibStretchBlt) && r.remaining() == std::size_t(f >> 8) * 2;
+    if (noBitmap) {
+        rop = r.u32();
+        if (f == kDibStretchBlt) r.skip(4);  // the source's size
+        r.skip(6);                           // the source's corner, reserved
+        destSize = readYX(r);
+        dest = readYX(r);
+        dc_.blitWithoutSource(dest, destSize, rop);
+        return true;
+    }
     switch (f) {
     case kStretchDib:
     case kDibStretchBlt:
