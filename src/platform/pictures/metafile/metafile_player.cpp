@@ -2,6 +2,8 @@
 #include "metafile_player.h"
 #include "raster_operation.h"
 
+#include "wmf_records.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -83,6 +85,18 @@ void DcPlayer::setRasterOp(int op) {
     target_.setRasterOp(dc_.rasterOp);
 }
 
+void DcPlayer::setMapMode(std::uint32_t mode) {
+    if (mode >= 1 && mode <= 8) dc_.mapMode = MapMode(mode);
+}
+
+void DcPlayer::scaleExtent(PointF& ext, double xNum, double xDen, double yNum, double yDen) {
+    if (xDen != 0 && yDen != 0) ext = {ext.x * xNum / xDen, ext.y * yNum / yDen};
+}
+
+void DcPlayer::setFillMode(std::uint32_t mode) {
+    dc_.fillRule = mode == fillmode::Winding ? FillRule::Winding : FillRule::Alternate;
+}
+
 void DcPlayer::selectObject(const GdiObject& object) {
     switch (object.kind) {
     case GdiObject::Kind::Pen: dc_.pen = object.pen; break;
@@ -92,14 +106,6 @@ void DcPlayer::selectObject(const GdiObject& object) {
     case GdiObject::Kind::Other: break;
     }
 }
-
-// The stock objects a record may select, by their numbers in the files.
-enum class StockObject : std::uint32_t {
-    WhiteBrush = 0, LightGreyBrush, GreyBrush, DarkGreyBrush, BlackBrush, NullBrush,
-    WhitePen, BlackPen, NullPen,
-    OemFixedFont = 10, AnsiFixedFont, AnsiVariableFont, SystemFont, DeviceDefaultFont, DefaultPalette,
-    SystemFixedFont, DefaultGuiFont, DcBrush, DcPen
-};
 
 void DcPlayer::selectStock(std::uint32_t index) {
     switch (StockObject(index)) {
@@ -126,7 +132,7 @@ void DcPlayer::selectStock(std::uint32_t index) {
     }
 }
 
-void DcPlayer::output(Shape shape, bool fillable) {
+void DcPlayer::output(Contours shape, bool fillable) {
     if (inPath_) {
         for (Contour& c : shape) path_.push_back(std::move(c));
         figureOpen_ = false;
@@ -139,7 +145,7 @@ void DcPlayer::output(Shape shape, bool fillable) {
 void DcPlayer::draw(const std::vector<std::vector<PointF>>& figures, FigureKind kind) {
     const bool closed = kind == FigureKind::Area;
     const Affine m = logicalToDevice();
-    Shape shape;
+    Contours shape;
     for (const auto& f : figures) {
         if (!spend(f.size())) return;
         Contour c;
@@ -167,7 +173,7 @@ void DcPlayer::lineTo(const std::vector<PointF>& points) {
     } else if (!dc_.pen.null) {
         Contour c{{m.map(dc_.position)}, false};
         for (PointF p : points) c.points.push_back(m.map(p));
-        target_.stroke(Shape{std::move(c)}, penWidth(), dc_.pen);
+        target_.stroke(Contours{std::move(c)}, penWidth(), dc_.pen);
     }
     dc_.position = points.back();
 }
@@ -198,7 +204,7 @@ void DcPlayer::bezierTo(const std::vector<PointF>& controls) {
 void DcPlayer::polyBezier(const std::vector<PointF>& controls) {
     if (controls.empty() || !spend(controls.size())) return;
     if (inPath_) {
-        output(Shape{Contour{flattenPathBezier(toDevice(controls)), false}}, false);
+        output(Contours{Contour{flattenPathBezier(toDevice(controls)), false}}, false);
         return;
     }
     if (!dc_.pen.null) target_.polyBezier(toDevice(controls), penWidth(), dc_.pen);
@@ -246,9 +252,9 @@ void DcPlayer::boxFigure(BoxFigure kind, PointF a, PointF b, PointF corner) {
         draw({{a, {b.x, a.y}, b, {a.x, b.y}}}, FigureKind::Area);
         return;
     }
-    output(kind == BoxFigure::Rectangle ? rectangleShape(box)
-           : kind == BoxFigure::Ellipse ? ellipseShape(box)
-                                        : roundRectShape(box, deviceCorner),
+    output(kind == BoxFigure::Rectangle ? rectangleContours(box)
+           : kind == BoxFigure::Ellipse ? ellipseContours(box)
+                                        : roundRectContours(box, deviceCorner),
            true);
 }
 
@@ -283,7 +289,7 @@ void DcPlayer::arc(PointF a, PointF b, PointF start, PointF end, ArcKind kind) {
     if (!spend(64)) return;
     Contour out{arcPoints(a, b, start, end), kind != ArcKind::Arc};
     if (kind == ArcKind::Pie) out.points.push_back(DeviceBox::fromCorners(toDevice(a), toDevice(b)).inner().centre());
-    output(Shape{std::move(out)}, kind != ArcKind::Arc);
+    output(Contours{std::move(out)}, kind != ArcKind::Arc);
 }
 
 void DcPlayer::arcTo(PointF a, PointF b, PointF start, PointF end) {
@@ -294,7 +300,7 @@ void DcPlayer::arcTo(PointF a, PointF b, PointF start, PointF end) {
     } else if (!dc_.pen.null) {
         Contour c{{toDevice(dc_.position)}, false};
         c.points.insert(c.points.end(), points.begin(), points.end());
-        target_.stroke(Shape{std::move(c)}, penWidth(), dc_.pen);
+        target_.stroke(Contours{std::move(c)}, penWidth(), dc_.pen);
     }
     // The position moves to where the end's ray from the centre meets the
     // ellipse, in logical units; `b` is one past the box, as for arc().
@@ -338,11 +344,11 @@ void DcPlayer::selectClipPath(ClipCombine how) {
 void DcPlayer::clipRect(PointF a, PointF b, ClipCombine how) {
     const Affine m = logicalToDevice();
     Contour c{{m.map(a), m.map({b.x, a.y}), m.map(b), m.map({a.x, b.y})}, true};
-    target_.combineClip(Shape{std::move(c)}, FillRule::Winding, how);
+    target_.combineClip(Contours{std::move(c)}, FillRule::Winding, how);
 }
 
 void DcPlayer::clipRegion(const std::vector<std::pair<PointF, PointF>>& rects, ClipCombine how) {
-    Shape shape;
+    Contours shape;
     const Affine& m = deviceToOutput_;
     for (const auto& [a, b] : rects)
         shape.push_back(Contour{{m.map(a), m.map({b.x, a.y}), m.map(b), m.map({a.x, b.y})}, true});
