@@ -65,15 +65,15 @@ struct Shortfall {
 };
 const Shortfall kShortfalls[] = {
     {"poi__60677.notext.wmf", 0.9799},
-    {"poi__SimpleEMF_windows.notext.emf", 0.9006},
+    {"poi__SimpleEMF_windows.notext.emf", 0.9302},
     {"poi__nested_wmf.notext.emf", 0.0234},
     {"pyemf3__test-selectclippath1.notext.emf", 0.9410},
-    {"tika__testEMF_iconOnlyLongFilename.notext.emf", 0.8997},
+    {"tika__testEMF_iconOnlyLongFilename.notext.emf", 0.9822},
     {"wmf2svg__fulltest.3180963.notext.emf", 0.9698},
     {"wmf2svg__fulltest.3180963.notext.wmf", 0.8800},
-    {"wmf2svg__fulltest.dadd81b.notext.emf", 0.9610},
-    {"wmf2svg__fulltest.faf8636.notext.emf", 0.9494},
-    {"wmf2svg__fulltest.notext.emf", 0.9523},
+    {"wmf2svg__fulltest.dadd81b.notext.emf", 0.9625},
+    {"wmf2svg__fulltest.faf8636.notext.emf", 0.9509},
+    {"wmf2svg__fulltest.notext.emf", 0.9538},
 };
 
 double floorFor(const std::string& file) {
@@ -82,10 +82,19 @@ double floorFor(const std::string& file) {
     return 0.995;
 }
 
+// The picture over white, as the references are drawn.
 std::vector<std::uint32_t> onWhite(const pictures::ArgbImage& shown) {
     std::vector<std::uint32_t> out;
     out.reserve(shown.pixels.size());
-    for (std::uint32_t p : shown.pixels) out.push_back((p >> 24) == 0 ? 0xFFFFFFFFu : p | 0xFF000000u);
+    for (std::uint32_t p : shown.pixels) {
+        const unsigned a = p >> 24;
+        std::uint32_t q = 0xFF000000u;
+        for (int shift = 0; shift <= 16; shift += 8) {
+            const unsigned c = (p >> shift) & 0xFFu;
+            q |= ((c * a + 255 * (255 - a) + 127) / 255) << shift;
+        }
+        out.push_back(q);
+    }
     return out;
 }
 

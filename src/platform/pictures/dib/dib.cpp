@@ -17,8 +17,12 @@ namespace pictures {
 namespace {
 
 // The fourth byte of every stored 32-bit pixel; true when any is not zero.
-bool takeStoredAlpha(const dib::Layout& l, const std::uint8_t* bits, ArgbImage& image) {
-    if (l.bitCount != 32 || l.compression != dib::Compression::None) return false;
+bool takeStoredAlpha(const dib::Layout& l, const std::uint8_t* bits, ArgbImage& image, bool fieldsToo = false) {
+    // With `fieldsToo`, bit fields count when they leave the fourth byte to
+    // no colour.
+    const bool fieldsFree = fieldsToo && l.compression == dib::Compression::BitFields &&
+                            ((l.red.mask | l.green.mask | l.blue.mask) & 0xFF000000u) == 0;
+    if (l.bitCount != 32 || (l.compression != dib::Compression::None && !fieldsFree)) return false;
     bool any = false;
     for (int sy = 0; sy < l.height && !any; ++sy) {
         const std::uint8_t* src = bits + sy * l.rowBytes;
@@ -71,6 +75,7 @@ Result<ArgbImage> decodeDib(const std::uint8_t* info, std::size_t infoSize, cons
     image.pixels.resize(std::size_t(l.width) * l.height);
     if (auto done = dib::decodePixels(l, bits, bitsSize, {image.pixels.data(), std::size_t(l.width)}, 0); !done)
         return Result<ArgbImage>::failure(done.error());
+    if (options.image == DibImage::StoredAlpha && !l.hasAlpha) takeStoredAlpha(l, bits, image, true);
     if ((options.image == DibImage::IconWithMask) && !l.hasAlpha && !takeStoredAlpha(l, bits, image)) {
         if (auto done = applyAndMask(l, bits, bitsSize, image); !done) return Result<ArgbImage>::failure(done.error());
     }

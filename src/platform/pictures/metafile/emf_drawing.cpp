@@ -157,11 +157,11 @@ bool EmfPlayer::textRecord(std::uint32_t type, ByteReader& r) {
 // Decodes the bitmap a blit record carries; both parts must lie inside the
 // record, checked in 64 bits so hostile offsets cannot wrap.
 bool EmfPlayer::decodeBitmap(ByteReader& r, std::uint32_t offBmi, std::uint32_t cbBmi, std::uint32_t offBits,
-                             std::uint32_t cbBits, ArgbImage& out) {
+                             std::uint32_t cbBits, ArgbImage& out, DibImage kind) {
     const std::uint64_t size = r.size();
     if (cbBmi == 0 || std::uint64_t(offBmi) + cbBmi > size || std::uint64_t(offBits) + cbBits > size) return false;
     Result<ArgbImage> img =
-        decodeDib(r.data() + offBmi, cbBmi, r.data() + offBits, cbBits, DibOptions{DibImage::Plain, dc_.pixelAllowance()});
+        decodeDib(r.data() + offBmi, cbBmi, r.data() + offBits, cbBits, DibOptions{kind, dc_.pixelAllowance()});
     if (!img) return false;
     out = img.take();
     return true;
@@ -202,12 +202,31 @@ void EmfPlayer::setDiBitsToDevice(ByteReader& r) {
     if (decodeBitmap(r, offBmi, cbBmi, offBits, cbBits, img)) dc_.image(img, dest, size, src, size, kSourceCopy);
 }
 
+void EmfPlayer::alphaBlend(ByteReader& r) {
+    r.skip(16);
+    const PointF dest = readPointL(r), destSize = readPointL(r);
+    r.u8();  // the blend operation: only "over" exists
+    r.u8();  // flags, unused
+    Placement::Blend blend;
+    blend.active = true;
+    blend.constantAlpha = r.u8();
+    blend.sourceAlpha = (r.u8() & 0x01) != 0;
+    const PointF src = readPointL(r);
+    r.skip(24 + 4 + 4);  // source transform, background colour, colour usage
+    const std::uint32_t offBmi = r.u32(), cbBmi = r.u32(), offBits = r.u32(), cbBits = r.u32();
+    const PointF srcSize = readPointL(r);
+    ArgbImage img;
+    if (decodeBitmap(r, offBmi, cbBmi, offBits, cbBits, img, blend.sourceAlpha ? DibImage::StoredAlpha : DibImage::Plain))
+        dc_.image(img, dest, destSize, src, srcSize, kSourceCopy, blend);
+}
+
 bool EmfPlayer::bitmapRecord(std::uint32_t type, ByteReader& r) {
     switch (type) {
     case emr::StretchDiBits: stretchDiBits(r); return true;
     case emr::BitBlt: blit(r, false); return true;
     case emr::StretchBlt: blit(r, true); return true;
     case emr::SetDiBitsToDevice: setDiBitsToDevice(r); return true;
+    case emr::AlphaBlend: alphaBlend(r); return true;
     default: return false;
     }
 }

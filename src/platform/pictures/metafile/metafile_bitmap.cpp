@@ -106,6 +106,36 @@ bool combined(const ArgbImage& src, Run cols, Run rows, StretchMode mode, std::u
     return true;
 }
 
+// The source pixel `s` (alpha in its top byte) blended over `d` as the blend
+// says: s * c + d * (1 - a * c) with the premultiplied source's alpha a, or
+// s * c + d * (1 - c) for a plain source. Over an opaque destination that is
+// all; where the picture is still transparent the result keeps the
+// coverage as its alpha, so that it shows the same over white.
+std::uint32_t blendPixel(std::uint32_t s, std::uint32_t d, const Placement::Blend& blend) {
+    const unsigned c = blend.constantAlpha;
+    const unsigned a = blend.sourceAlpha ? (s >> 24) : 255;
+    const unsigned da = d >> 24;
+    if (da == 255) {
+        std::uint32_t out = 0xFF000000u;
+        for (int shift = 0; shift <= 16; shift += 8) {
+            const unsigned sc = (s >> shift) & 0xFFu, dc = (d >> shift) & 0xFFu;
+            const unsigned v = (sc * c * 255 + dc * (255 * 255 - a * c) + 255 * 255 / 2) / (255 * 255);
+            out |= std::min(v, 255u) << shift;
+        }
+        return out;
+    }
+    const double cover = a * c / (255.0 * 255.0), keep = (da / 255.0) * (1 - cover);
+    const double oa = cover + keep;
+    if (oa <= 0) return d;
+    std::uint32_t out = std::uint32_t(std::lround(oa * 255)) << 24;
+    for (int shift = 0; shift <= 16; shift += 8) {
+        const double sc = (s >> shift) & 0xFFu, dc = (d >> shift) & 0xFFu;
+        const double premultiplied = sc * c / 255.0 + dc * keep;
+        out |= std::uint32_t(std::clamp(std::lround(premultiplied / oa), 0L, 255L)) << shift;
+    }
+    return out;
+}
+
 }  // namespace
 
 void PlaybackCanvas::image(const ArgbImage& src, const Placement& placement) {
@@ -119,7 +149,7 @@ void PlaybackCanvas::stretchImage(const ArgbImage& src, const Placement& placeme
     const raster::Point to = toPixel(placement.toDevice.map({double(placement.right), double(placement.bottom)}));
     const Axis xs(placement.left, placement.right, from.x, to.x), ys(placement.top, placement.bottom, from.y, to.y);
     if (xs.empty() || ys.empty()) return;
-    const bool combine = placement.stretch != StretchMode::DeleteScans;
+    const bool combine = placement.stretch != StretchMode::DeleteScans && !placement.blend.active;
     const std::int64_t x0 = std::max<std::int64_t>(xs.deviceFirst, 0);
     const std::int64_t x1 = std::min<std::int64_t>(xs.deviceFirst + xs.deviceCount, width());
     const std::int64_t y0 = std::max<std::int64_t>(ys.deviceFirst, 0);
@@ -138,6 +168,15 @@ void PlaybackCanvas::stretchImage(const ArgbImage& src, const Placement& placeme
         if (!budget_.take(perRow * std::uint64_t(rows.count) + std::uint64_t(x1 - x0))) return;
         for (std::int64_t x = x0; x < x1; ++x) {
             const std::size_t i = std::size_t(y) * std::size_t(width()) + std::size_t(x);
+            if (placement.blend.active) {
+                // A blend takes the source pixel under the device pixel's centre.
+                const Run& col = columns[std::size_t(x - x0)];
+                if (clipped(i) || col.first < 0 || col.first >= src.width || rows.first < 0 || rows.first >= src.height)
+                    continue;
+                const std::uint32_t s = src.pixels[std::size_t(rows.first) * std::size_t(src.width) + std::size_t(col.first)];
+                pixels[i] = blendPixel(s, pixels[i], placement.blend);
+                continue;
+            }
             std::uint32_t s = 0;
             if (clipped(i) || !combined(src, columns[std::size_t(x - x0)], rows, placement.stretch, s)) continue;
             const std::uint32_t d = pixels[i] & 0xFFFFFFu;

@@ -77,6 +77,14 @@ struct Placement {
     // The raster operation combining source, destination and brush.
     std::uint32_t rop = kSourceCopy;
     Colour brush = 0xFFFFFF;
+    // An alpha blend instead of the raster operation: the source, scaled by
+    // `constantAlpha` / 255, goes over the destination; with `sourceAlpha`
+    // its pixels carry premultiplied colour and their own alpha.
+    struct Blend {
+        bool active = false;
+        unsigned constantAlpha = 255;
+        bool sourceAlpha = false;
+    } blend;
 };
 
 enum class BoxFigure { Rectangle, Ellipse, RoundRect };

@@ -387,7 +387,7 @@ void DcPlayer::setStretchMode(std::uint32_t mode) {
 }
 
 void DcPlayer::image(const ArgbImage& img, PointF dest, PointF destSize, PointF src, PointF srcSize,
-                     std::uint32_t rop) {
+                     std::uint32_t rop, const Placement::Blend& blend) {
     // Source rectangles are whole pixels; a far-out one draws nothing.
     constexpr double kFar = 1 << 30;
     const bool inRange = std::fabs(src.x) < kFar && std::fabs(src.y) < kFar && std::fabs(srcSize.x) < kFar &&
@@ -402,6 +402,7 @@ void DcPlayer::image(const ArgbImage& img, PointF dest, PointF destSize, PointF 
         p.stretch = dc_.stretchMode;
         p.rop = rop;
         p.brush = dc_.brush.null ? 0xFFFFFF : dc_.brush.colour;
+        p.blend = blend;
         target_.image(img, p);
     }
     budget_.charge(std::uint64_t(img.width) * std::uint64_t(img.height));

@@ -118,8 +118,9 @@ public:
     // Draws a bitmap decoded within pixelAllowance() and spends its pixels:
     // the source rectangle `src`, `srcSize` stretched onto the logical one
     // `dest`, `destSize`, through the raster operation `rop`.
+    // With an active `blend` the bitmap is blended instead.
     void image(const ArgbImage& image, PointF dest, PointF destSize, PointF src, PointF srcSize,
-               std::uint32_t rop);
+               std::uint32_t rop, const Placement::Blend& blend = {});
     // A bitmap record without a bitmap: the logical rectangle `dest`,
     // `destSize` combined with the brush by `rop`. An operation that reads
     // the source has nothing to read and draws nothing.
