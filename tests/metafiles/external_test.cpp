@@ -64,16 +64,14 @@ struct Shortfall {
     double reached;
 };
 const Shortfall kShortfalls[] = {
-    {"poi__60677.notext.wmf", 0.9799},
     {"poi__SimpleEMF_windows.notext.emf", 0.9302},
-    {"poi__nested_wmf.notext.emf", 0.0234},
     {"pyemf3__test-selectclippath1.notext.emf", 0.9410},
     {"tika__testEMF_iconOnlyLongFilename.notext.emf", 0.9822},
-    {"wmf2svg__fulltest.3180963.notext.emf", 0.9698},
-    {"wmf2svg__fulltest.3180963.notext.wmf", 0.8800},
-    {"wmf2svg__fulltest.dadd81b.notext.emf", 0.9625},
-    {"wmf2svg__fulltest.faf8636.notext.emf", 0.9509},
-    {"wmf2svg__fulltest.notext.emf", 0.9538},
+    {"wmf2svg__fulltest.3180963.notext.emf", 0.9760},
+    {"wmf2svg__fulltest.3180963.notext.wmf", 0.8878},
+    {"wmf2svg__fulltest.dadd81b.notext.emf", 0.9635},
+    {"wmf2svg__fulltest.faf8636.notext.emf", 0.9597},
+    {"wmf2svg__fulltest.notext.emf", 0.9613},
 };
 
 double floorFor(const std::string& file) {

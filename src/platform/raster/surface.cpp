@@ -80,11 +80,13 @@ void Surface::resetCanvasState() {
 }
 
 std::uint32_t Surface::penPixel() const {
+    if (penTiled_ && brushTile_) return kTileInk;
     return toPixel(penMode_ == PenMode::NotCopy ? ~penColour_ & 0x00FFFFFFu : penColour_);
 }
 
 std::uint32_t Surface::brushPixel() const {
     if (brushHollow_) return kNoInk;
+    if (brushTile_) return kTileInk;
     return toPixel(penMode_ == PenMode::NotCopy ? ~brushColour_ & 0x00FFFFFFu : brushColour_);
 }
 
@@ -138,7 +140,14 @@ void Surface::setClip(ClipMask clip) {
     updatePlain();
 }
 
-void Surface::updatePlain() { plain_ = !brushHollow_ && rasterOp_ == RasterOp::CopyPen && !clip_; }
+void Surface::updatePlain() { plain_ = !brushHollow_ && !brushTile_ && rasterOp_ == RasterOp::CopyPen && !clip_; }
+
+void Surface::setBrushTile(SharedBrushTile tile) {
+    const bool usable = tile && tile->width > 0 && tile->height > 0 &&
+                        tile->pixels.size() == static_cast<std::size_t>(tile->width) * tile->height;
+    brushTile_ = usable ? std::move(tile) : nullptr;
+    updatePlain();
+}
 
 void Surface::beginInk() {
     if (onceTop_ >= onceBottom_) return;
@@ -151,6 +160,10 @@ void Surface::writeMixed(std::uint32_t* at, std::size_t count, std::uint32_t val
     if ((value & 0xFF000000u) == 0 || rasterOp_ == RasterOp::Nop || count == 0) return;
     const std::size_t first = static_cast<std::size_t>(at - pixels_.get());
     const std::uint8_t* clip = clip_ ? clip_->data() + first : nullptr;
+    if (value == kTileInk && brushTile_) {
+        writeTiled(at, count, first, clip);
+        return;
+    }
     if (!readsDestination(rasterOp_)) {
         const std::uint32_t v = combine(rasterOp_, 0, value);
         for (std::size_t i = 0; i < count; ++i)
@@ -172,6 +185,31 @@ void Surface::writeMixed(std::uint32_t* at, std::size_t count, std::uint32_t val
         if ((clip && !clip[i]) || once[i]) continue;
         once[i] = 1;
         at[i] = combine(rasterOp_, at[i], value);
+    }
+}
+
+void Surface::writeTiled(std::uint32_t* at, std::size_t count, std::size_t first, const std::uint8_t* clip) {
+    const BrushTile& tile = *brushTile_;
+    const int y = static_cast<int>(first / static_cast<std::size_t>(width_));
+    const int x0 = static_cast<int>(first % static_cast<std::size_t>(width_));
+    const std::uint32_t* tileRow = tile.pixels.data() + static_cast<std::size_t>(y % tile.height) * tile.width;
+    const bool reads = readsDestination(rasterOp_);
+    std::uint8_t* once = nullptr;
+    if (reads) {
+        if (once_.empty()) once_.assign(static_cast<std::size_t>(width_) * height_, 0);
+        onceTop_ = onceTop_ >= onceBottom_ ? y : std::min(onceTop_, y);
+        onceBottom_ = std::max(onceBottom_, y + 1);
+        once = once_.data() + first;
+    }
+    int tx = x0 % tile.width;
+    for (std::size_t i = 0; i < count; ++i, tx = tx + 1 == tile.width ? 0 : tx + 1) {
+        const std::uint32_t v = tileRow[tx];
+        if ((v & 0xFF000000u) == 0 || (clip && !clip[i])) continue;
+        if (once) {
+            if (once[i]) continue;
+            once[i] = 1;
+        }
+        at[i] = combine(rasterOp_, at[i], v);
     }
 }
 

@@ -51,6 +51,15 @@ enum class RasterOp : std::uint8_t {
     MaskPen, NotXorPen, Nop, MergeNotPen, CopyPen, MergePenNot, MergePen, White
 };
 
+// A brush's pattern: stored pixel values (or kNoInk, where the brush leaves
+// the picture alone), `width` x `height`, repeated from the picture's origin.
+struct BrushTile {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint32_t> pixels;
+};
+using SharedBrushTile = std::shared_ptr<const BrushTile>;
+
 // Which pixels drawing may change: one byte a pixel, row after row, 0 where
 // drawing is clipped away. Shared by whoever keeps it (saved drawing states)
 // until it is replaced.
@@ -137,6 +146,13 @@ public:
     void setBrushHollow(bool hollow);
     RasterOp rasterOp() const { return rasterOp_; }
     void setRasterOp(RasterOp op);
+    // A brush tile paints every figure's inside by its pattern in place of
+    // the brush colour; none (or an empty one) goes back to the colour.
+    const SharedBrushTile& brushTile() const { return brushTile_; }
+    void setBrushTile(SharedBrushTile tile);
+    // The pen draws with the brush tile too, while there is one: for a
+    // figure whose edge is part of its inside.
+    void setPenTiled(bool tiled) { penTiled_ = tiled; }
     const ClipMask& clip() const { return clip_; }
     // A mask of any other size than width * height removes the clip.
     void setClip(ClipMask clip);
@@ -159,6 +175,8 @@ private:
     // into this surface's pixels.
     bool writesPlainly() const { return plain_; }
     void writeMixed(std::uint32_t* at, std::size_t count, std::uint32_t value);
+    // writeMixed of the brush tile's pixels; `first` is the index of `at`.
+    void writeTiled(std::uint32_t* at, std::size_t count, std::size_t first, const std::uint8_t* clip);
     // Starts a new ink: within one, a pixel that a raster operation reading
     // the destination already changed is not changed again, as figures made
     // of overlapping pieces (a wide pen's ends and bodies) would otherwise
@@ -180,6 +198,8 @@ private:
 
     void updatePlain();
     bool brushHollow_ = false;
+    SharedBrushTile brushTile_;
+    bool penTiled_ = false;
     RasterOp rasterOp_ = RasterOp::CopyPen;
     ClipMask clip_;
     bool plain_ = true;
@@ -193,5 +213,9 @@ private:
 // The stored pixel value a hollow brush gives: it has no opaque byte, which
 // every colour drawn has, so a mixed write knows to leave the pixel alone.
 inline constexpr std::uint32_t kNoInk = 0;
+// The stored pixel value a tiled brush gives: a mixed write takes each
+// pixel's value from the tile instead. Its opaque byte is neither a colour's
+// nor kNoInk's.
+inline constexpr std::uint32_t kTileInk = 0x01000000u;
 
 }  // namespace raster

@@ -97,6 +97,12 @@ bool EmfPlayer::stateRecord(std::uint32_t type, ByteReader& r) {
     case emr::SetStretchBltMode: dc_.setStretchMode(r.u32()); return true;
     case emr::SetTextAlign: s.textAlign = int(r.u32()); return true;
     case emr::SetTextColor: s.textColour = readColour(r); return true;
+    case emr::SetBkColor: s.background = readColour(r); return true;
+    case emr::SetBkMode: {
+        const std::uint32_t mode = r.u32();
+        if (mode == bkmode::Transparent || mode == bkmode::Opaque) s.opaqueBackground = mode == bkmode::Opaque;
+        return true;
+    }
     case emr::MoveToEx: dc_.moveTo(readPointL(r)); return true;
     case emr::SaveDc: dc_.save(); return true;
     case emr::RestoreDc: dc_.restore(r.i32()); return true;
@@ -179,10 +185,25 @@ bool EmfPlayer::objectRecord(std::uint32_t type, ByteReader& r) {
         return true;
     }
     case emr::CreateMonoBrush:
-    case emr::CreateDibPatternBrushPt:
-        // Pattern brushes are drawn as mid grey: their pattern is not read.
-        if (GdiObject* o = slot(r.u32())) *o = GdiObject{GdiObject::Kind::Brush, {}, Brush{false, 0x808080}, {}};
+    case emr::CreateDibPatternBrushPt: {
+        GdiObject* o = slot(r.u32());
+        const std::uint32_t usage = r.u32();
+        const std::uint32_t offBmi = r.u32(), cbBmi = r.u32(), offBits = r.u32(), cbBits = r.u32();
+        // A pattern that cannot be read is drawn as mid grey.
+        Brush brush{false, 0x808080};
+        const std::uint64_t size = r.size();
+        if (std::uint64_t(offBmi) + cbBmi <= size && std::uint64_t(offBits) + cbBits <= size) {
+            // One bit a pixel in the text and background colours, unless the
+            // pattern brings its own colours.
+            if (type == emr::CreateMonoBrush || usage != 0)
+                brush.pattern = monoPattern(r.data() + offBmi, cbBmi, r.data() + offBits, cbBits);
+            ArgbImage img;
+            if (!brush.pattern && usage == 0 && decodeBitmap(r, offBmi, cbBmi, offBits, cbBits, img))
+                brush.pattern = colourPattern(img);
+        }
+        if (o) *o = GdiObject{GdiObject::Kind::Brush, {}, brush, {}};
         return true;
+    }
     case emr::ExtCreateFontIndirectW: {
         GdiObject* o = slot(r.u32());
         const Font font = readLogFont(r, FieldSize::Long);

@@ -161,7 +161,14 @@ void PlaybackCanvas::stretchImage(const ArgbImage& src, const Placement& placeme
         columns.push_back(xs.run(x, combine));
         perRow += std::uint64_t(columns.back().count);
     }
-    const std::uint32_t brush = raster::toPixel(placement.brush) & 0xFFFFFFu;
+    std::uint32_t brush = raster::toPixel(placement.brush) & 0xFFFFFFu;
+    // A patterned brush gives each device pixel its cell, gaps included.
+    raster::SharedBrushTile tile;
+    if (placement.brushPattern.pattern) {
+        Brush b = placement.brushPattern;
+        b.opaqueBackground = true;
+        tile = tileFor(b);
+    }
     std::uint32_t* pixels = surface_.bits();
     for (std::int64_t y = y0; y < y1; ++y) {
         const Run rows = ys.run(y, combine);
@@ -180,6 +187,9 @@ void PlaybackCanvas::stretchImage(const ArgbImage& src, const Placement& placeme
             std::uint32_t s = 0;
             if (clipped(i) || !combined(src, columns[std::size_t(x - x0)], rows, placement.stretch, s)) continue;
             const std::uint32_t d = pixels[i] & 0xFFFFFFu;
+            if (tile)
+                brush = tile->pixels[std::size_t(y % tile->height) * std::size_t(tile->width) +
+                                     std::size_t(x % tile->width)] & 0xFFFFFFu;
             pixels[i] = 0xFF000000u | (placement.rop == kSourceCopy ? s : ternaryOp(placement.rop, brush, s, d));
         }
     }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -25,9 +26,32 @@ struct Pen {
     Colour colour = 0;
 };
 
+// A brush's pattern, `width` x `height` cells repeated from the picture's
+// origin. A cell is a colour, or stands for one the brush takes when it
+// draws: a hatch's lines and a one-bit pattern's zeros are the foreground,
+// their gaps and ones the background.
+struct BrushPattern {
+    static constexpr std::uint32_t kForeground = 0x01000000u, kBackground = 0x02000000u;
+    int width = 0, height = 0;
+    std::vector<std::uint32_t> cells;
+    // A hatch draws in the brush's own colour and leaves its gaps alone in
+    // the transparent background mode; a one-bit pattern draws in the text
+    // and background colours.
+    bool hatch = false;
+};
+
 struct Brush {
+    Brush() = default;
+    Brush(bool isNull, Colour c) : null(isNull), colour(c) {}
+
     bool null = false;
     Colour colour = 0xFFFFFF;
+    std::shared_ptr<const BrushPattern> pattern;
+    // What a pattern's foreground and background cells are drawn as, and
+    // whether background cells are drawn at all; the player sets them from
+    // its state when the brush draws.
+    Colour foreground = 0, background = 0xFFFFFF;
+    bool opaqueBackground = true;
 };
 
 struct Font {
@@ -77,6 +101,9 @@ struct Placement {
     // The raster operation combining source, destination and brush.
     std::uint32_t rop = kSourceCopy;
     Colour brush = 0xFFFFFF;
+    // A patterned brush, when the brush has a pattern; its gaps are drawn
+    // in the background colour whatever the background mode.
+    Brush brushPattern;
     // An alpha blend instead of the raster operation: the source, scaled by
     // `constantAlpha` / 255, goes over the destination; with `sourceAlpha`
     // its pixels carry premultiplied colour and their own alpha.

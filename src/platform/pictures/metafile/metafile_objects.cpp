@@ -25,7 +25,9 @@ Pen readLogPen(ByteReader& r, FieldSize size) {
 Brush readLogBrush(ByteReader& r, FieldSize size) {
     const std::uint32_t style = readWord(r, size);
     const Colour colour = readColour(r);
-    return Brush{style == brushstyle::Null, colour};
+    Brush brush{style == brushstyle::Null, colour};
+    if (style == brushstyle::Hatched) brush.pattern = hatchPattern(readWord(r, size));
+    return brush;
 }
 
 Font readLogFont(ByteReader& r, FieldSize size) {

@@ -138,7 +138,7 @@ void DcPlayer::output(Contours shape, bool fillable) {
         figureOpen_ = false;
         return;
     }
-    if (fillable && !dc_.brush.null) target_.fill(shape, dc_.fillRule, dc_.brush);
+    if (fillable && !dc_.brush.null) target_.fill(shape, dc_.fillRule, drawingBrush());
     if (!dc_.pen.null) target_.stroke(shape, penWidth(), dc_.pen);
 }
 
@@ -245,7 +245,7 @@ void DcPlayer::boxFigure(BoxFigure kind, PointF a, PointF b, PointF corner) {
     }
     if (!inPath_ && upright) {
         if (!dc_.pen.null || !dc_.brush.null)
-            target_.boxFigure(kind, box, deviceCorner, dc_.pen, penWidth(), dc_.brush);
+            target_.boxFigure(kind, box, deviceCorner, dc_.pen, penWidth(), drawingBrush());
         return;
     }
     if (kind == BoxFigure::Rectangle && !upright) {
@@ -330,7 +330,7 @@ void DcPlayer::closeFigure() {
 void DcPlayer::fillPath(PathUse use) {
     const bool fill = use != PathUse::Stroke, stroke = use != PathUse::Fill;
     inPath_ = false;
-    if (fill && !dc_.brush.null) target_.fill(path_, dc_.fillRule, dc_.brush);
+    if (fill && !dc_.brush.null) target_.fill(path_, dc_.fillRule, drawingBrush());
     if (stroke && !dc_.pen.null) target_.stroke(path_, penWidth(), dc_.pen);
     path_.clear();
 }
@@ -402,6 +402,7 @@ void DcPlayer::image(const ArgbImage& img, PointF dest, PointF destSize, PointF 
         p.stretch = dc_.stretchMode;
         p.rop = rop;
         p.brush = dc_.brush.null ? 0xFFFFFF : dc_.brush.colour;
+        if (!dc_.brush.null && dc_.brush.pattern) p.brushPattern = drawingBrush();
         p.blend = blend;
         target_.image(img, p);
     }
@@ -420,6 +421,15 @@ void DcPlayer::setPixel(PointF at, Colour colour) {
     if (!spend(1)) return;
     if (inPath_) return;
     target_.setPixel(toDevice(at), colour);
+}
+
+Brush DcPlayer::drawingBrush() const {
+    Brush b = dc_.brush;
+    if (!b.pattern) return b;
+    b.foreground = b.pattern->hatch ? b.colour : dc_.textColour;
+    b.background = dc_.background;
+    b.opaqueBackground = !b.pattern->hatch || dc_.opaqueBackground;
+    return b;
 }
 
 void DcPlayer::floodFill(PointF at, Colour colour, FloodKind kind) {

@@ -26,6 +26,8 @@ struct DcState {
     Brush brush;
     Font font;
     Colour textColour = 0;
+    Colour background = 0xFFFFFF;
+    bool opaqueBackground = true;
     int textAlign = 0;
     FillRule fillRule = FillRule::Alternate;
     RasterOp rasterOp = RasterOp::CopyPen;
@@ -126,6 +128,8 @@ public:
     // the source has nothing to read and draws nothing.
     void blitWithoutSource(PointF dest, PointF destSize, std::uint32_t rop);
     void floodFill(PointF at, Colour colour, FloodKind kind);
+    // The selected brush with its pattern's colours taken from the state.
+    Brush drawingBrush() const;
     // Whatever the pen and the raster operation.
     void setPixel(PointF at, Colour colour);
 
@@ -170,6 +174,15 @@ inline Colour readColour(ByteReader& r) { return r.u32() & 0x00FFFFFFu; }
 Pen readLogPen(ByteReader& r, FieldSize size);
 // A logical brush: style and colour; hatched brushes are drawn solid.
 Brush readLogBrush(ByteReader& r, FieldSize size);
+// The 8 x 8 pattern of hatch style `style` (0 to 5), or none for another.
+std::shared_ptr<const BrushPattern> hatchPattern(std::uint32_t style);
+// A one-bit DIB (header and bits) as a pattern of foreground and background
+// cells, or none when it is not one; at most 256 x 256.
+std::shared_ptr<const BrushPattern> monoPattern(const std::uint8_t* info, std::size_t infoSize,
+                                                const std::uint8_t* bits, std::size_t bitsSize);
+// A decoded bitmap as a pattern of its colours, or none when larger than
+// 256 x 256.
+std::shared_ptr<const BrushPattern> colourPattern(const ArgbImage& image);
 // A logical font; its face is UTF-16 in the enhanced form and bytes in the
 // old, and ends at its terminator or the record's end.
 Font readLogFont(ByteReader& r, FieldSize size);

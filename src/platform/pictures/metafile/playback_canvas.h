@@ -76,10 +76,18 @@ private:
     bool afford(const std::vector<raster::Point>& points, std::int64_t reach, std::uint64_t perRow);
     bool clipped(std::size_t index) const { return clip() && !(*clip())[index]; }
     void setPen(double width, raster::Colour colour);
+    // Selects the brush on the surface, its pattern as a tile; `edges` lets
+    // the pen draw with the tile too.
+    void setBrush(const Brush& brush, bool edges = false);
+    // The brush's pattern as stored pixels; gaps left alone unless the
+    // brush fills them. Kept for the next figure of the same brush.
+    raster::SharedBrushTile tileFor(const Brush& brush);
 
     raster::Surface surface_;
     PlaybackBudget& budget_;
     std::vector<ClipMask> saved_;
+    Brush tileBrush_;
+    raster::SharedBrushTile tile_;
 };
 
 }  // namespace pictures::metafile

@@ -106,6 +106,12 @@ bool WmfPlayer::stateRecord(std::uint16_t f, ByteReader& r) {
     case wmr::SetPolyFillMode: dc_.setFillMode(r.u16()); return true;
     case wmr::SetTextAlign: s.textAlign = r.u16(); return true;
     case wmr::SetTextColor: s.textColour = readColour(r); return true;
+    case wmr::SetBkColor: s.background = readColour(r); return true;
+    case wmr::SetBkMode: {
+        const std::uint16_t mode = r.u16();
+        if (mode == bkmode::Transparent || mode == bkmode::Opaque) s.opaqueBackground = mode == bkmode::Opaque;
+        return true;
+    }
     case wmr::MoveTo: dc_.moveTo(readYX(r)); return true;
     case wmr::SaveDc: dc_.save(); return true;
     case wmr::RestoreDc: dc_.restore(r.i16()); return true;
@@ -140,9 +146,25 @@ bool WmfPlayer::objectRecord(std::uint16_t f, ByteReader& r) {
     case wmr::CreateFontIndirect:
         create(GdiObject{GdiObject::Kind::Font, {}, {}, readLogFont(r, FieldSize::Short)});
         return true;
-    case wmr::DibCreatePatternBrush:
+    case wmr::DibCreatePatternBrush: {
+        r.u16();  // style
+        const std::uint16_t usage = r.u16();
+        // A pattern that cannot be read is drawn as mid grey.
+        Brush brush{false, 0x808080};
+        const std::size_t infoSize = r.remaining() >= 4 ? le32(r.current()) : 0;
+        if (infoSize >= 12 && infoSize <= r.remaining()) {
+            const std::uint8_t* info = r.current();
+            if (usage != 0) {
+                brush.pattern = monoPattern(info, infoSize, info + infoSize, r.remaining() - infoSize);
+            } else if (Result<ArgbImage> img = decodePackedDib(r, dc_.pixelAllowance())) {
+                brush.pattern = colourPattern(img.value());
+            }
+        }
+        create(GdiObject{GdiObject::Kind::Brush, {}, brush, {}});
+        return true;
+    }
     case wmr::CreatePatternBrush:
-        // Pattern brushes are drawn as mid grey: their pattern is not read.
+        // Device-dependent pattern brushes are drawn as mid grey.
         create(GdiObject{GdiObject::Kind::Brush, {}, Brush{false, 0x808080}, {}});
         return true;
     case wmr::CreatePalette:
