@@ -69,9 +69,9 @@ const Shortfall kShortfalls[] = {
     {"tika__testEMF_iconOnlyLongFilename.notext.emf", 0.9822},
     {"wmf2svg__fulltest.3180963.notext.emf", 0.9760},
     {"wmf2svg__fulltest.3180963.notext.wmf", 0.8878},
-    {"wmf2svg__fulltest.dadd81b.notext.emf", 0.9635},
-    {"wmf2svg__fulltest.faf8636.notext.emf", 0.9597},
-    {"wmf2svg__fulltest.notext.emf", 0.9613},
+    {"wmf2svg__fulltest.dadd81b.notext.emf", 0.9646},
+    {"wmf2svg__fulltest.faf8636.notext.emf", 0.9608},
+    {"wmf2svg__fulltest.notext.emf", 0.9624},
 };
 
 double floorFor(const std::string& file) {

@@ -24,7 +24,9 @@ std::shared_ptr<const BrushPattern> hatchPattern(std::uint32_t style) {
             p->hatch = true;
             for (int y = 0; y < 8; ++y) {
                 for (int x = 0; x < 8; ++x) {
-                    const bool horizontal = y == 7, vertical = x == 7;
+                    // Where the lines lie in the cell is taken from the
+                    // platform's pictures of hatched figures.
+                    const bool horizontal = y == 3, vertical = x == 4;
                     const bool down = x == y, up = x + y == 7;
                     bool line = false;
                     switch (s) {
