@@ -142,6 +142,20 @@ void Surface::setClip(ClipMask clip) {
 
 void Surface::updatePlain() { plain_ = !brushHollow_ && !brushTile_ && rasterOp_ == RasterOp::CopyPen && !clip_; }
 
+void Surface::setPenDashes(PenDashes dashes) {
+    int period = 0;
+    for (int len : dashes.lengths) {
+        if (len <= 0 || len > 1024) {
+            period = 0;
+            break;
+        }
+        period += len;
+    }
+    if (period == 0 || dashes.lengths.size() % 2 != 0) dashes.lengths.clear(), period = 0;
+    penDashes_ = std::move(dashes);
+    dashPeriod_ = period;
+}
+
 void Surface::setBrushTile(SharedBrushTile tile) {
     const bool usable = tile && tile->width > 0 && tile->height > 0 &&
                         tile->pixels.size() == static_cast<std::size_t>(tile->width) * tile->height;

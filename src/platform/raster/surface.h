@@ -60,6 +60,15 @@ struct BrushTile {
 };
 using SharedBrushTile = std::shared_ptr<const BrushTile>;
 
+// A one-pixel pen's dashes: the lengths, in pixels along each line's major
+// axis, of its drawn and skipped pieces, a drawn one first, repeated along a
+// polyline; the skipped pixels take `gap`, a stored pixel value, or are
+// left alone when it is 0 (kNoInk). No lengths draw solid lines.
+struct PenDashes {
+    std::vector<int> lengths;
+    std::uint32_t gap = 0;
+};
+
 // Which pixels drawing may change: one byte a pixel, row after row, 0 where
 // drawing is clipped away. Shared by whoever keeps it (saved drawing states)
 // until it is replaced.
@@ -153,6 +162,10 @@ public:
     // The pen draws with the brush tile too, while there is one: for a
     // figure whose edge is part of its inside.
     void setPenTiled(bool tiled) { penTiled_ = tiled; }
+    // Dashes for pens of width 0 and 1 on lines and polylines; wider pens
+    // and the outlines of boxes and ellipses stay solid.
+    const PenDashes& penDashes() const { return penDashes_; }
+    void setPenDashes(PenDashes dashes);
     const ClipMask& clip() const { return clip_; }
     // A mask of any other size than width * height removes the clip.
     void setClip(ClipMask clip);
@@ -200,6 +213,10 @@ private:
     bool brushHollow_ = false;
     SharedBrushTile brushTile_;
     bool penTiled_ = false;
+    PenDashes penDashes_;
+    int dashPeriod_ = 0;
+    // How far along its dashes the stroke being drawn is.
+    std::int64_t dashPhase_ = 0;
     RasterOp rasterOp_ = RasterOp::CopyPen;
     ClipMask clip_;
     bool plain_ = true;

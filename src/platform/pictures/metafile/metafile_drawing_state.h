@@ -21,9 +21,18 @@ using raster::Colour;
 using raster::RasterOp;
 
 struct Pen {
+    Pen() = default;
+    Pen(bool isNull, double w, Colour c, int dashStyle = 0) : null(isNull), width(w), colour(c), dash(dashStyle) {}
+
     bool null = false;
     double width = 0;  // logical units; 0 is the thinnest line
     Colour colour = 0;
+    // The style's dashes (1 dash, 2 dot, 3 dash-dot, 4 dash-dot-dot) for
+    // one-pixel lines, 0 for solid; their gaps take `gap` in the opaque
+    // background mode, which the player sets when the pen draws.
+    int dash = 0;
+    Colour gap = 0xFFFFFF;
+    bool opaqueGaps = false;
 };
 
 // A brush's pattern, `width` x `height` cells repeated from the picture's

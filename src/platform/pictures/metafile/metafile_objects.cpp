@@ -19,7 +19,9 @@ Pen readLogPen(ByteReader& r, FieldSize size) {
     const double width = readInt(r, size);
     readInt(r, size);  // the width point's unused y
     const Colour colour = readColour(r);
-    return Pen{(style & penstyle::StyleMask) == penstyle::Null, std::fabs(width), colour};
+    const std::uint32_t kind = style & penstyle::StyleMask;
+    const int dash = kind >= penstyle::Dash && kind <= penstyle::DashDotDot ? int(kind) : 0;
+    return Pen{kind == penstyle::Null, std::fabs(width), colour, dash};
 }
 
 Brush readLogBrush(ByteReader& r, FieldSize size) {

@@ -139,7 +139,7 @@ void DcPlayer::output(Contours shape, bool fillable) {
         return;
     }
     if (fillable && !dc_.brush.null) target_.fill(shape, dc_.fillRule, drawingBrush());
-    if (!dc_.pen.null) target_.stroke(shape, penWidth(), dc_.pen);
+    if (!dc_.pen.null) target_.stroke(shape, penWidth(), drawingPen());
 }
 
 void DcPlayer::draw(const std::vector<std::vector<PointF>>& figures, FigureKind kind) {
@@ -173,7 +173,7 @@ void DcPlayer::lineTo(const std::vector<PointF>& points) {
     } else if (!dc_.pen.null) {
         Contour c{{m.map(dc_.position)}, false};
         for (PointF p : points) c.points.push_back(m.map(p));
-        target_.stroke(Contours{std::move(c)}, penWidth(), dc_.pen);
+        target_.stroke(Contours{std::move(c)}, penWidth(), drawingPen());
     }
     dc_.position = points.back();
 }
@@ -300,7 +300,7 @@ void DcPlayer::arcTo(PointF a, PointF b, PointF start, PointF end) {
     } else if (!dc_.pen.null) {
         Contour c{{toDevice(dc_.position)}, false};
         c.points.insert(c.points.end(), points.begin(), points.end());
-        target_.stroke(Contours{std::move(c)}, penWidth(), dc_.pen);
+        target_.stroke(Contours{std::move(c)}, penWidth(), drawingPen());
     }
     // The position moves to where the end's ray from the centre meets the
     // ellipse, in logical units; `b` is one past the box, as for arc().
@@ -331,7 +331,7 @@ void DcPlayer::fillPath(PathUse use) {
     const bool fill = use != PathUse::Stroke, stroke = use != PathUse::Fill;
     inPath_ = false;
     if (fill && !dc_.brush.null) target_.fill(path_, dc_.fillRule, drawingBrush());
-    if (stroke && !dc_.pen.null) target_.stroke(path_, penWidth(), dc_.pen);
+    if (stroke && !dc_.pen.null) target_.stroke(path_, penWidth(), drawingPen());
     path_.clear();
 }
 
@@ -421,6 +421,13 @@ void DcPlayer::setPixel(PointF at, Colour colour) {
     if (!spend(1)) return;
     if (inPath_) return;
     target_.setPixel(toDevice(at), colour);
+}
+
+Pen DcPlayer::drawingPen() const {
+    Pen p = dc_.pen;
+    p.gap = dc_.background;
+    p.opaqueGaps = dc_.opaqueBackground;
+    return p;
 }
 
 Brush DcPlayer::drawingBrush() const {

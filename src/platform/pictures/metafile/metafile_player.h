@@ -130,6 +130,8 @@ public:
     void floodFill(PointF at, Colour colour, FloodKind kind);
     // The selected brush with its pattern's colours taken from the state.
     Brush drawingBrush() const;
+    // The selected pen with its gaps' colour taken from the state.
+    Pen drawingPen() const;
     // Whatever the pen and the raster operation.
     void setPixel(PointF at, Colour colour);
 

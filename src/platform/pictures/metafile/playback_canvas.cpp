@@ -76,6 +76,15 @@ bool PlaybackCanvas::afford(const std::vector<raster::Point>& points, std::int64
 void PlaybackCanvas::setPen(double width, raster::Colour colour) {
     surface_.setPenColour(colour);
     surface_.setPenWidth(penPixels(width));
+    surface_.setPenDashes({});
+}
+
+void PlaybackCanvas::setDashes(const Pen& pen) {
+    // The platform's pieces for one-pixel styled lines, in pixels.
+    static const std::vector<int> kDashes[] = {{18, 6}, {3, 3}, {9, 6, 3, 6}, {9, 3, 3, 3, 3, 3}};
+    if (pen.dash < 1 || pen.dash > 4 || surface_.penWidth() > 1) return;
+    surface_.setPenDashes(
+        raster::PenDashes{kDashes[pen.dash - 1], pen.opaqueGaps ? raster::toPixel(pen.gap & 0xFFFFFFu) : raster::kNoInk});
 }
 
 void PlaybackCanvas::restore(int levels) {
@@ -106,6 +115,7 @@ void PlaybackCanvas::fill(const Contours& shape, FillRule rule, const Brush& bru
 
 void PlaybackCanvas::stroke(const Contours& shape, double width, const Pen& pen) {
     setPen(width, pen.colour);
+    setDashes(pen);
     const std::int64_t reach = surface_.penWidth();
     for (const Contour& c : shape) {
         if (c.points.size() < 2) continue;

@@ -76,6 +76,8 @@ private:
     bool afford(const std::vector<raster::Point>& points, std::int64_t reach, std::uint64_t perRow);
     bool clipped(std::size_t index) const { return clip() && !(*clip())[index]; }
     void setPen(double width, raster::Colour colour);
+    // A one-pixel pen's dashes, after setPen.
+    void setDashes(const Pen& pen);
     // Selects the brush on the surface, its pattern as a tile; `edges` lets
     // the pen draw with the tile too.
     void setBrush(const Brush& brush, bool edges = false);
