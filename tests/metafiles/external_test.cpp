@@ -66,11 +66,10 @@ struct Shortfall {
 const Shortfall kShortfalls[] = {
     {"poi__SimpleEMF_windows.notext.emf", 0.9302},
     {"tika__testEMF_iconOnlyLongFilename.notext.emf", 0.9822},
-    {"wmf2svg__fulltest.3180963.notext.emf", 0.9760},
     {"wmf2svg__fulltest.3180963.notext.wmf", 0.8881},
-    {"wmf2svg__fulltest.dadd81b.notext.emf", 0.9646},
-    {"wmf2svg__fulltest.faf8636.notext.emf", 0.9608},
-    {"wmf2svg__fulltest.notext.emf", 0.9624},
+    {"wmf2svg__fulltest.dadd81b.notext.emf", 0.9713},
+    {"wmf2svg__fulltest.faf8636.notext.emf", 0.9677},
+    {"wmf2svg__fulltest.notext.emf", 0.9693},
 };
 
 double floorFor(const std::string& file) {

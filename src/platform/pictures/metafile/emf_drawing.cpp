@@ -74,9 +74,11 @@ bool EmfPlayer::figureRecord(std::uint32_t type, ByteReader& r) {
     case emr::Rectangle:
     case emr::Ellipse:
     case emr::RoundRect: {
-        // The box is stored with its far edges inside it.
+        // The box is stored with its far edges inside it: they are one
+        // device pixel in from where the figure ends, however the mapping
+        // scales.
         const PointF a = readPointL(r), b = readPointL(r);
-        const PointF far{b.x + 1, b.y + 1};
+        const PointF far = dc_.onePixelOn(b);
         if (type == emr::Rectangle) dc_.rectangle(a, far);
         else if (type == emr::Ellipse) dc_.ellipse(a, far);
         else dc_.roundRect(a, far, readPointL(r));

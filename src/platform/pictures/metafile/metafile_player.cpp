@@ -63,6 +63,12 @@ bool DcPlayer::spend(std::size_t points) {
     return budget_.left();
 }
 
+PointF DcPlayer::onePixelOn(PointF p) const {
+    const Affine m = logicalToDevice();
+    if (m.hasRotation() || m.a == 0 || m.d == 0) return {p.x + 1, p.y + 1};
+    return {p.x + 1 / std::fabs(m.a), p.y + 1 / std::fabs(m.d)};
+}
+
 void DcPlayer::save() {
     if (saved_.size() >= kMaxSavedStates) saved_.erase(saved_.begin());
     saved_.push_back(dc_);

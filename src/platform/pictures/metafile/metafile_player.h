@@ -70,6 +70,9 @@ public:
     std::vector<PointF> toDevice(const std::vector<PointF>& logical) const;
     // Device pixels per logical unit, on average and vertically.
     double deviceScale() const { return logicalToDevice().scale(); }
+    // The logical point one device pixel on from `p` in both directions of
+    // the logical axes; one logical unit on under a turning mapping.
+    PointF onePixelOn(PointF p) const;
     const Affine& deviceToOutput() const { return deviceToOutput_; }
     bool hasBudget() const { return budget_.left(); }
     DrawTarget& target() { return target_; }

@@ -1,0 +1,59 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Where a box's far edges land under a mapping. The enhanced form stores a
+// box with its far edges inside it: the outline's far pixels are where the
+// stored corner's device position rounds to, however the mapping scales,
+// not one logical unit on from it.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "metafile_bytes.h"
+#include "pictures/metafile/metafile.h"
+
+namespace {
+
+using namespace metafiletest;
+
+constexpr int kSide = 48;
+constexpr int kSetWindowExt = 9, kSetViewportExt = 11, kSetMapMode = 17, kRectangle = 43, kEllipse = 42;
+
+// The columns of row `y` that are not white.
+std::vector<int> inkedColumns(const Bytes& body, int y) {
+    const Bytes bytes = emfShowing(body, kSide, kSide);
+    auto m = pictures::readMetafile(bytes.data(), bytes.size());
+    EXPECT_TRUE(m.ok());
+    if (!m.ok()) return {};
+    const pictures::ArgbImage img = pictures::playMetafile(m.value());
+    std::vector<int> out;
+    for (int x = 0; x < img.width; ++x) {
+        const std::uint32_t p = img.pixels[std::size_t(y * img.width + x)];
+        if ((p >> 24) != 0 && (p & 0xFFFFFF) != 0xFFFFFF) out.push_back(x);
+    }
+    return out;
+}
+
+TEST(BoxMapping, FarEdgesAreOneDevicePixelInFromWhereTheFigureEnds) {
+    const struct {
+        int window, viewport;  // extents of the mapping
+        int type;
+        std::vector<int> columns;  // of row 20, through the box's middle
+    } cases[] = {
+        // Unscaled, the box 5..42 ends at 42.
+        {100, 100, kRectangle, {5, 42}},
+        {100, 100, kEllipse, {5, 42}},
+        // 42 logical units are 27.72 device pixels: the far edge is at 28.
+        {100, 66, kRectangle, {3, 28}},
+    };
+    for (const auto& c : cases) {
+        Bytes b;
+        record(b, kSetMapMode, {8});
+        record(b, kSetWindowExt, {c.window, c.window});
+        record(b, kSetViewportExt, {c.viewport, c.viewport});
+        record(b, c.type, {5, 5, 42, 42});
+        EXPECT_EQ(inkedColumns(b, 20), c.columns) << c.window << " to " << c.viewport;
+    }
+}
+
+}  // namespace
