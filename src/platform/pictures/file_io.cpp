@@ -12,6 +12,7 @@
 #include <atomic>
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <new>
 #include <utility>
 
@@ -33,6 +34,11 @@ public:
     Descriptor(const Descriptor&) = delete;
     Descriptor& operator=(const Descriptor&) = delete;
     int get() const { return fd_; }
+    int release() {
+        const int fd = fd_;
+        fd_ = -1;
+        return fd;
+    }
     // Closes now so that a late write error is seen.
     bool close() {
         const int fd = fd_;
@@ -87,6 +93,30 @@ int createTemporary(const std::string& folder, std::string& name) {
     return -1;
 }
 
+// Opens a regular file for reading, -1 for anything else. A pipe, a socket
+// or a device would make the read wait for ever or never end, so the name
+// is looked at before it is opened (opening some devices does something),
+// opened without waiting for a writer, and looked at again once open. A
+// file whose size says 0 but which has bytes (those of /proc) has no size
+// to read to, and is refused too; a truly empty file is read as empty.
+int openRegularFile(const std::string& fileName, std::uint64_t& size) {
+    struct stat st;
+    if (::stat(fileName.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return -1;
+    Descriptor fd(::open(fileName.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) return -1;
+    if (st.st_size == 0) {
+        std::uint8_t probe;
+        ssize_t n;
+        while ((n = ::pread(fd.get(), &probe, 1, 0)) < 0 && errno == EINTR) {
+        }
+        if (n != 0) return -1;
+    }
+    const int flags = ::fcntl(fd.get(), F_GETFL);
+    if (flags < 0 || ::fcntl(fd.get(), F_SETFL, flags & ~O_NONBLOCK) != 0) return -1;
+    size = static_cast<std::uint64_t>(st.st_size);
+    return fd.release();
+}
+
 }  // namespace
 
 FileSource::FileSource(int fd, std::uint64_t size) : fd_(fd) {
@@ -113,22 +143,18 @@ FileSource::~FileSource() {
 }
 
 Result<FileSource> FileSource::open(const std::string& fileName) {
-    const int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
-    struct stat st;
-    if (fd >= 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode))
-        return FileSource(fd, static_cast<std::uint64_t>(st.st_size));
-    if (fd >= 0) ::close(fd);
-    return Result<FileSource>::failure(cannotOpen(fileName));
+    std::uint64_t size = 0;
+    const int fd = openRegularFile(fileName, size);
+    if (fd < 0) return Result<FileSource>::failure(cannotOpen(fileName));
+    return FileSource(fd, size);
 }
 
 Result<FileBytes> readWholeFile(const std::string& fileName) {
-    Descriptor fd(::open(fileName.c_str(), O_RDONLY | O_CLOEXEC));
-    struct stat st;
-    if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) {
-        return Result<FileBytes>::failure(cannotOpen(fileName));
-    }
+    std::uint64_t fileSize = 0;
+    Descriptor fd(openRegularFile(fileName, fileSize));
+    if (fd.get() < 0) return Result<FileBytes>::failure(cannotOpen(fileName));
     FileBytes file;
-    const std::size_t size = static_cast<std::size_t>(st.st_size);
+    const std::size_t size = static_cast<std::size_t>(fileSize);
     try {
         file.data.reset(new std::uint8_t[size == 0 ? 1 : size]);
     } catch (const std::bad_alloc&) {
