@@ -45,10 +45,12 @@ private:
 struct UserRun {
     fs::path folder;  // empty, owned by the user of the run
     bool superuser;   // permissions do not bind this user
+    fs::path cache;   // $XDG_CACHE_HOME of the run, owned by its user
 };
 using Case = std::function<void(const UserRun&, Problems&)>;
 
 std::string runCase(const Case& c, const UserRun& run) {
+    ::setenv("XDG_CACHE_HOME", run.cache.c_str(), 1);
     Problems problems;
     c(run, problems);
     return problems.text();
@@ -58,14 +60,17 @@ std::string runCase(const Case& c, const UserRun& run) {
 // child, so that the unprivileged paths are tested wherever the tests run.
 void asEachUser(const Case& c) {
     TestFolder folder;
-    const fs::path own = folder.path() / "own";
+    const fs::path own = folder.path() / "own", ownCache = folder.path() / "own-cache";
     fs::create_directories(own);
-    EXPECT_EQ(runCase(c, {own, ::geteuid() == 0}), "") << "as uid " << ::geteuid();
+    fs::create_directories(ownCache);
+    EXPECT_EQ(runCase(c, {own, ::geteuid() == 0, ownCache}), "") << "as uid " << ::geteuid();
     if (::geteuid() != 0) return;
 
-    const fs::path theirs = folder.path() / "nobody";
-    fs::create_directories(theirs);
-    ASSERT_EQ(::chown(theirs.c_str(), kNobody, kNobody), 0);
+    const fs::path theirs = folder.path() / "nobody", theirCache = folder.path() / "nobody-cache";
+    for (const fs::path& made : {theirs, theirCache}) {
+        fs::create_directories(made);
+        ASSERT_EQ(::chown(made.c_str(), kNobody, kNobody), 0);
+    }
     int channel[2];
     ASSERT_EQ(::pipe(channel), 0);
     const pid_t child = ::fork();
@@ -74,7 +79,7 @@ void asEachUser(const Case& c) {
         ::close(channel[0]);
         std::string problems = "could not become nobody";
         if (::setgroups(0, nullptr) == 0 && ::setgid(kNobody) == 0 && ::setuid(kNobody) == 0)
-            problems = runCase(c, {theirs, false});
+            problems = runCase(c, {theirs, false, theirCache});
         const ssize_t written = ::write(channel[1], problems.data(), problems.size());
         ::_exit(written == static_cast<ssize_t>(problems.size()) ? 0 : 1);
     }

@@ -4,19 +4,23 @@
 // or owner.
 #include "file_io.h"
 
+#include "save_files.h"
+
 #include <fcntl.h>
 #include <sys/types.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <climits>
 #include <cstdint>
 #include <new>
 #include <utility>
 
 namespace pictures {
+
+using saving::folderOf;
 
 namespace {
 
@@ -50,12 +54,6 @@ private:
     int fd_;
 };
 
-std::string folderOf(const std::string& path) {
-    const auto slash = path.find_last_of('/');
-    if (slash == std::string::npos) return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
 // The file a chain of symbolic links ends at (which need not exist yet).
 std::string followLinks(std::string path) {
     for (int depth = 0; depth < kMaxLinkDepth; ++depth) {
@@ -79,18 +77,6 @@ bool writeAll(int fd, const std::uint8_t* bytes, std::size_t size) {
         size -= static_cast<std::size_t>(n);
     }
     return true;
-}
-
-// Creates a file no one else has in `folder`, with the permission bits the
-// umask gives a new file.
-int createTemporary(const std::string& folder, std::string& name) {
-    static std::atomic<unsigned> counter{0};
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        name = folder + "/.huabu-save-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
-        const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0 || errno != EEXIST) return fd;
-    }
-    return -1;
 }
 
 // Opens a regular file for reading, -1 for anything else. A pipe, a socket
@@ -192,6 +178,10 @@ void syncFolder(const std::string& folder) {
     if (folderFd.get() >= 0) ::fsync(folderFd.get());
 }
 
+bool mayMakeFilesIn(const std::string& folder) {
+    return ::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) == 0;
+}
+
 // Writes a temporary file beside `target` and renames it over it. `existing`
 // is the target's state when there is one: the new file takes its owner and
 // permission bits, and when the owner cannot be given the temporary is
@@ -200,7 +190,7 @@ Outcome replaceThroughTemporary(const std::string& target, const std::string& fi
                                 const Producer& produce) {
     const std::string folder = folderOf(target);
     std::string temporary;
-    Descriptor fd(createTemporary(folder, temporary));
+    Descriptor fd(saving::createTemporary(folder, target, 0666, temporary));
     if (fd.get() < 0) return Outcome::NoTemporary;
     if (existing) {
         struct stat made;
@@ -244,35 +234,80 @@ FileBytes oldContents(const std::string& target) {
     return old ? old.take() : FileBytes{};
 }
 
-// Writes over the file where it is. The new length is counted first and the
-// room for it reserved, so that a full disk or a file size limit fails
-// before any old byte is lost; a write that fails all the same puts the old
-// bytes back.
+// Writes the new bytes, whole and flushed, to a file of their own before a
+// save in place overwrites anything: beside the target where its folder
+// takes files, else in the cache folder. Written under a temporary name and
+// named only when whole, so that a file with the copy's name is always a
+// whole picture. Returns the copy's path (empty when no folder took it) and
+// the bytes' count in `length`.
+std::string keepNewCopy(const std::string& target, const std::string& fileName, const struct stat* existing,
+                        const Producer& produce, std::size_t& length) {
+    const std::string beside = folderOf(target);
+    for (const bool inCache : {false, true}) {
+        if (!inCache && !mayMakeFilesIn(beside)) continue;
+        const std::string folder = inCache ? saving::cacheFolder() : beside;
+        if (folder.empty()) continue;
+        if (inCache) saving::removeStaleTemporaries(folder, target);
+        std::string temporary;
+        // Beside the target the copy is as private as the target; the cache
+        // folder is the user's alone.
+        Descriptor fd(saving::createTemporary(folder, target, inCache ? 0600 : 0666, temporary));
+        if (fd.get() < 0) continue;
+        bool ok = inCache || !existing || ::fchmod(fd.get(), existing->st_mode & 0777) == 0;
+        length = 0;
+        const ByteSink sink = sinkTo(
+            [&](const std::uint8_t* bytes, std::size_t size) {
+                length += size;
+                return writeAll(fd.get(), bytes, size);
+            },
+            fileName);
+        ok = ok && produce(sink).ok() && ::fsync(fd.get()) == 0;
+        ok = fd.close() && ok;
+        const std::string copy = ok ? saving::nameCopy(temporary, folder, target) : std::string();
+        if (copy.empty()) {
+            ::unlink(temporary.c_str());
+            continue;
+        }
+        syncFolder(folder);
+        return copy;
+    }
+    return {};
+}
+
+// Writes over the file where it is, which a kill part way would leave half
+// old and half new: so the new bytes are first kept whole in a copy of their
+// own, removed once the target holds them. The room for the new length is
+// reserved before the first old byte is overwritten, so that a full disk or
+// a file size limit fails before any old byte is lost; a write that fails
+// all the same puts the old bytes back.
 Result<void> writeInPlace(const std::string& target, const std::string& fileName, Target kind,
                           const Producer& produce) {
     const auto failed = [&] { return Result<void>::failure(cannotCreate(fileName)); };
     const bool create = kind == Target::New;
-    std::size_t length = 0;
-    const ByteSink count = [&](const std::uint8_t*, std::size_t size) -> Result<void> {
-        length += size;
-        return {};
-    };
-    if (!produce(count)) return failed();
-
     Descriptor fd(::open(target.c_str(), O_WRONLY | O_CLOEXEC | (create ? O_CREAT | O_EXCL : 0), 0666));
     if (fd.get() < 0) return failed();
     struct stat before;
     if (::fstat(fd.get(), &before) != 0 || !S_ISREG(before.st_mode)) return failed();
+    std::size_t length = 0;
+    const std::string copy = keepNewCopy(target, fileName, create ? nullptr : &before, produce, length);
+    if (copy.empty()) {
+        if (create) ::unlink(target.c_str());
+        return failed();
+    }
     const FileBytes old = create ? FileBytes{} : oldContents(target);
     const off_t oldLength = before.st_size;
+    // The copy goes once the target is whole, old or new; when the old bytes
+    // cannot be put back it stays, the one whole picture.
     auto giveUp = [&] {
+        bool whole = true;
         if (create) {
             ::unlink(target.c_str());
-        } else if (old.size == static_cast<std::size_t>(oldLength)) {
-            writeAllAt(fd.get(), old.data.get(), old.size, 0);
-            ::ftruncate(fd.get(), oldLength);
-            ::fsync(fd.get());
+        } else {
+            whole = old.size == static_cast<std::size_t>(oldLength) &&
+                    writeAllAt(fd.get(), old.data.get(), old.size, 0) && ::ftruncate(fd.get(), oldLength) == 0 &&
+                    ::fsync(fd.get()) == 0;
         }
+        if (whole) ::unlink(copy.c_str());
         return failed();
     };
     if (length > 0 && ::fallocate(fd.get(), 0, 0, static_cast<off_t>(length)) != 0 && errno != EOPNOTSUPP &&
@@ -280,6 +315,7 @@ Result<void> writeInPlace(const std::string& target, const std::string& fileName
         // Nothing is overwritten yet; only the reserved length may need undoing.
         if (create) ::unlink(target.c_str());
         else ::ftruncate(fd.get(), oldLength);
+        ::unlink(copy.c_str());
         return failed();
     }
     off_t offset = 0;
@@ -294,10 +330,13 @@ Result<void> writeInPlace(const std::string& target, const std::string& fileName
         ::fsync(fd.get()) != 0)
         return giveUp();
     if (!fd.close()) return failed();
+    ::unlink(copy.c_str());
     return {};
 }
 
 }  // namespace
+
+void ignoreFileSizeLimitSignal() { std::signal(SIGXFSZ, SIG_IGN); }
 
 Result<void> writeFileSafely(const std::string& fileName, const Producer& produce) {
     const auto failed = [&] { return Result<void>::failure(cannotCreate(fileName)); };
@@ -305,6 +344,7 @@ Result<void> writeFileSafely(const std::string& fileName, const Producer& produc
     struct stat existing;
     if (::stat(target.c_str(), &existing) != 0) {
         if (errno != ENOENT) return failed();
+        saving::removeStaleTemporaries(folderOf(target), target);
         switch (replaceThroughTemporary(target, fileName, nullptr, produce)) {
         case Outcome::Written: return {};
         case Outcome::Failed: return failed();
@@ -316,6 +356,8 @@ Result<void> writeFileSafely(const std::string& fileName, const Producer& produc
     // would hang the save.
     if (!S_ISREG(existing.st_mode) || ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0)
         return failed();
+    // Before writing: what killed saves left may be the room this one needs.
+    saving::removeStaleTemporaries(folderOf(target), target);
     if (existing.st_nlink == 1) {
         switch (replaceThroughTemporary(target, fileName, &existing, produce)) {
         case Outcome::Written: return {};
