@@ -7,6 +7,7 @@
 #include "save_files.h"
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/types.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -310,11 +311,14 @@ Result<void> writeInPlace(const std::string& target, const std::string& fileName
         if (whole) ::unlink(copy.c_str());
         return failed();
     };
-    if (length > 0 && ::fallocate(fd.get(), 0, 0, static_cast<off_t>(length)) != 0 && errno != EOPNOTSUPP &&
-        errno != ENOSYS) {
-        // Nothing is overwritten yet; only the reserved length may need undoing.
+    // The room is reserved past the old end without moving it, so that
+    // until the first write the file is still the old one, whole.
+    rlimit sizeLimit{};
+    const bool overLimit = ::getrlimit(RLIMIT_FSIZE, &sizeLimit) == 0 && sizeLimit.rlim_cur != RLIM_INFINITY &&
+                           length > sizeLimit.rlim_cur;
+    if (overLimit || (length > 0 && ::fallocate(fd.get(), FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(length)) != 0 &&
+                      errno != EOPNOTSUPP && errno != ENOSYS)) {
         if (create) ::unlink(target.c_str());
-        else ::ftruncate(fd.get(), oldLength);
         ::unlink(copy.c_str());
         return failed();
     }
