@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <sstream>
@@ -54,9 +55,13 @@ struct UserRun {
 using Case = std::function<void(const UserRun&, Problems&)>;
 
 std::string runCase(const Case& c, const UserRun& run) {
+    const char* cache = std::getenv("XDG_CACHE_HOME");
+    const std::string before = cache ? cache : "";
     ::setenv("XDG_CACHE_HOME", run.cache.c_str(), 1);
     Problems problems;
     c(run, problems);
+    if (cache) ::setenv("XDG_CACHE_HOME", before.c_str(), 1);
+    else ::unsetenv("XDG_CACHE_HOME");
     return problems.text();
 }
 
@@ -165,6 +170,24 @@ TEST(WriteFileSafely, HardLinkedFilesAreWrittenInPlace) {
         p.expect(fileBytes(file) == kNew, "the other name holds other bytes");
         p.expect(entries(run.folder) == std::vector<std::string>{"a.bmp", "b.bmp"}, "stray files left");
     });
+}
+
+// The names of temporaries and copies are made from the target's: a name as
+// long as a file name may be, of characters of several bytes, still saves
+// both ways.
+TEST(WriteFileSafely, TheLongestNamesSaveBothWays) {
+    TestFolder folder;
+    std::string name;
+    for (int i = 0; i < 83; ++i) name += "圖";
+    const fs::path single = folder.path() / (name + ".bmp"), linked = folder.path() / (name + ".BMP");
+    writeBytes(single, {1});
+    writeBytes(linked, {1});
+    fs::create_hard_link(linked, folder.path() / "link.bmp");
+    for (const fs::path& target : {single, linked}) {
+        EXPECT_EQ(told(save(target)), "written") << target;
+        EXPECT_EQ(fileBytes(target), kNew) << target;
+    }
+    EXPECT_EQ(entries(folder.path()).size(), 3u);
 }
 
 // A file the user may not write is refused and kept, though its folder

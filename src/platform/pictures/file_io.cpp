@@ -277,10 +277,10 @@ std::string keepNewCopy(const std::string& target, const std::string& fileName, 
 
 // Writes over the file where it is, which a kill part way would leave half
 // old and half new: so the new bytes are first kept whole in a copy of their
-// own, removed once the target holds them. The room for the new length is
-// reserved before the first old byte is overwritten, so that a full disk or
-// a file size limit fails before any old byte is lost; a write that fails
-// all the same puts the old bytes back.
+// own, removed once the target holds them. The new length is checked
+// against the file size limit and its room reserved before the first old
+// byte is overwritten, so that a full disk or the limit fails with the old
+// file as it was; a write that fails all the same puts the old bytes back.
 Result<void> writeInPlace(const std::string& target, const std::string& fileName, Target kind,
                           const Producer& produce) {
     const auto failed = [&] { return Result<void>::failure(cannotCreate(fileName)); };

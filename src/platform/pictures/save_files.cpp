@@ -24,11 +24,21 @@ constexpr const char* kCopyMark = ".huabu-saving";
 // Leaves room in a file name (255 bytes) for the marks, a process id and a
 // counter.
 constexpr std::size_t kMaxNamePart = 200;
+constexpr std::size_t kMaxExtension = 16;
 
-std::string fileNameOf(const std::string& path) {
+std::string wholeFileNameOf(const std::string& path) {
     const auto slash = path.find_last_of('/');
-    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-    return name.substr(0, kMaxNamePart);
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The target's file name, cut where it is too long, never inside a
+// character.
+std::string fileNameOf(const std::string& path) {
+    std::string name = wholeFileNameOf(path);
+    if (name.size() <= kMaxNamePart) return name;
+    std::size_t end = kMaxNamePart;
+    while (end > 0 && (static_cast<unsigned char>(name[end]) & 0xC0) == 0x80) --end;
+    return name.substr(0, end);
 }
 
 std::string temporaryPrefix(const std::string& target) { return "." + fileNameOf(target) + kTemporaryMark; }
@@ -112,9 +122,10 @@ std::string cacheFolder() {
 }
 
 std::string nameCopy(const std::string& temporary, const std::string& folder, const std::string& target) {
-    const std::string name = fileNameOf(target);
-    const auto dot = name.find_last_of('.');
-    const std::string extension = dot == std::string::npos || dot == 0 ? "" : name.substr(dot);
+    const std::string name = fileNameOf(target), whole = wholeFileNameOf(target);
+    const auto dot = whole.find_last_of('.');
+    std::string extension = dot == std::string::npos || dot == 0 ? "" : whole.substr(dot);
+    if (extension.size() > kMaxExtension) extension.clear();
     for (int number = 1; number <= 100; ++number) {
         const std::string copy = folder + "/" + name + kCopyMark + (number == 1 ? "" : "-" + std::to_string(number)) +
                                  extension;
