@@ -56,4 +56,28 @@ TEST(BoxMapping, FarEdgesAreOneDevicePixelInFromWhereTheFigureEnds) {
     }
 }
 
+// An old-form file's own viewport replaces the mapping its placeable header
+// set up: the picture keeps the header's size, the drawing is scaled.
+TEST(BoxMapping, OldFormViewportRecordsReplaceTheHeadersMapping) {
+    for (bool ownViewport : {false, true}) {
+        Bytes body;
+        wmfRecord(body, 0x0103, {8});  // anisotropic
+        wmfRecord(body, 0x020C, {48, 48});
+        if (ownViewport) wmfRecord(body, 0x020E, {24, 24});
+        wmfRecord(body, 0x041B, {40, 40, 4, 4});  // bottom, right, top, left
+        const Bytes bytes = wmfShowing(body, kSide, kSide);
+        auto m = pictures::readMetafile(bytes.data(), bytes.size());
+        ASSERT_TRUE(m.ok()) << m.error();
+        const pictures::ArgbImage img = pictures::playMetafile(m.value());
+        ASSERT_EQ(img.width, kSide);
+        std::vector<int> columns;
+        for (int x = 0; x < img.width; ++x) {
+            const std::uint32_t p = img.pixels[std::size_t(10 * img.width + x)];
+            if ((p >> 24) != 0 && (p & 0xFFFFFF) != 0xFFFFFF) columns.push_back(x);
+        }
+        const std::vector<int> want = ownViewport ? std::vector<int>{2, 19} : std::vector<int>{4, 39};
+        EXPECT_EQ(columns, want) << (ownViewport ? "with" : "without") << " the file's viewport";
+    }
+}
+
 }  // namespace

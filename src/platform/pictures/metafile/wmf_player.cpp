@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Playback of old-form records. The placeable header's box is the window and
 // the picture is the viewport; window records move or resize the window, and
-// viewport and mapping-mode records are left alone, since the picture's size
-// is fixed by the header.
+// the file's own mapping-mode and viewport records replace the header's
+// mapping, as the platform plays them, while the picture keeps the header's
+// size.
 #include <algorithm>
 
 #include "pictures/dib/dib.h"
@@ -91,6 +92,11 @@ bool WmfPlayer::stateRecord(std::uint16_t f, ByteReader& r) {
     switch (f) {
     case wmr::SetWindowOrg: s.windowOrg = readYX(r); return true;
     case wmr::SetWindowExt: s.windowExt = readYX(r); return true;
+    // The file's own mapping records replace what the placeable header
+    // set up, as the platform plays them.
+    case wmr::SetMapMode: dc_.setMapMode(r.u16()); return true;
+    case wmr::SetViewportOrg: s.viewportOrg = readYX(r); return true;
+    case wmr::SetViewportExt: s.viewportExt = readYX(r); return true;
     case wmr::OffsetWindowOrg: {
         const PointF d = readYX(r);
         s.windowOrg = {s.windowOrg.x + d.x, s.windowOrg.y + d.y};
