@@ -229,6 +229,23 @@ bool EmfPlayer::bitmapRecord(std::uint32_t type, ByteReader& r) {
     case emr::StretchBlt: blit(r, true); return true;
     case emr::SetDiBitsToDevice: setDiBitsToDevice(r); return true;
     case emr::AlphaBlend: alphaBlend(r); return true;
+    case emr::GradientFill: {
+        r.skip(16);
+        const std::uint32_t vertexCount = r.u32(), shapes = r.u32(), mode = r.u32();
+        if (vertexCount > r.remaining() / 16) throw BadRecord{};
+        std::vector<GradientVertex> vertices(vertexCount);
+        for (GradientVertex& v : vertices) {
+            v.at = readPointL(r);
+            v.red = r.u16(), v.green = r.u16(), v.blue = r.u16();
+            r.u16();  // alpha, unused
+        }
+        const std::size_t per = mode == 2 ? 3 : 2;
+        if (shapes > r.remaining() / (4 * per)) throw BadRecord{};
+        std::vector<std::uint32_t> indices(std::size_t(shapes) * per);
+        for (std::uint32_t& i : indices) i = r.u32();
+        dc_.gradient(vertices, indices, int(mode));
+        return true;
+    }
     default: return false;
     }
 }

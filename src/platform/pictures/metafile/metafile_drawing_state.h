@@ -123,6 +123,13 @@ struct Placement {
     } blend;
 };
 
+// A gradient's corner: a point and its colour, 16 bits a channel as the
+// records hold them.
+struct GradientVertex {
+    PointF at;
+    std::uint16_t red = 0, green = 0, blue = 0;
+};
+
 enum class BoxFigure { Rectangle, Ellipse, RoundRect };
 // A border fill stops at pixels of its colour; a surface fill spreads over them.
 enum class FloodKind { Border, Surface };

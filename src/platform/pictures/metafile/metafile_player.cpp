@@ -429,6 +429,24 @@ void DcPlayer::setPixel(PointF at, Colour colour) {
     target_.setPixel(toDevice(at), colour);
 }
 
+void DcPlayer::gradient(const std::vector<GradientVertex>& vertices, const std::vector<std::uint32_t>& indices,
+                        int mode) {
+    if (inPath_ || mode < 0 || mode > 2) return;
+    std::vector<GradientVertex> device = vertices;
+    for (GradientVertex& v : device) v.at = toDevice(v.at);
+    const std::size_t per = mode == 2 ? 3 : 2;
+    for (std::size_t i = 0; i + per <= indices.size(); i += per) {
+        if (!spend(16)) return;
+        bool inside = true;
+        for (std::size_t k = 0; k < per; ++k) inside = inside && indices[i + k] < device.size();
+        if (!inside) continue;
+        if (mode == 2)
+            target_.gradientTriangle(device[indices[i]], device[indices[i + 1]], device[indices[i + 2]]);
+        else
+            target_.gradientBox(device[indices[i]], device[indices[i + 1]], mode == 1);
+    }
+}
+
 Pen DcPlayer::drawingPen() const {
     Pen p = dc_.pen;
     p.gap = dc_.background;

@@ -131,6 +131,9 @@ public:
     // the source has nothing to read and draws nothing.
     void blitWithoutSource(PointF dest, PointF destSize, std::uint32_t rop);
     void floodFill(PointF at, Colour colour, FloodKind kind);
+    // A gradient record's boxes (`mode` 0 across, 1 down: index pairs) or
+    // triangles (`mode` 2: index triples) over logical vertices.
+    void gradient(const std::vector<GradientVertex>& vertices, const std::vector<std::uint32_t>& indices, int mode);
     // The selected brush with its pattern's colours taken from the state.
     Brush drawingBrush() const;
     // The selected pen with its gaps' colour taken from the state.

@@ -56,6 +56,8 @@ public:
     // there by its raster operation; a turned placement is sampled through
     // its mapping instead. Pixels that RLE skipped are left alone.
     void image(const ArgbImage& src, const Placement& placement) override;
+    void gradientBox(const GradientVertex& a, const GradientVertex& b, bool vertical) override;
+    void gradientTriangle(const GradientVertex& a, const GradientVertex& b, const GradientVertex& c) override;
     // Blends a coverage map of `colour` at (x, y); used for text.
     void blendCoverage(int x, int y, int w, int h, const std::uint8_t* coverage, raster::Colour colour);
 
