@@ -66,9 +66,9 @@ struct Shortfall {
 const Shortfall kShortfalls[] = {
     {"poi__SimpleEMF_windows.notext.emf", 0.9302},
     {"tika__testEMF_iconOnlyLongFilename.notext.emf", 0.9822},
-    {"wmf2svg__fulltest.dadd81b.notext.emf", 0.9821},
-    {"wmf2svg__fulltest.faf8636.notext.emf", 0.9785},
-    {"wmf2svg__fulltest.notext.emf", 0.9801},
+    {"wmf2svg__fulltest.dadd81b.notext.emf", 0.9845},
+    {"wmf2svg__fulltest.faf8636.notext.emf", 0.9808},
+    {"wmf2svg__fulltest.notext.emf", 0.9825},
 };
 
 double floorFor(const std::string& file) {

@@ -127,22 +127,42 @@ bool EmfPlayer::stateRecord(std::uint32_t type, ByteReader& r) {
     case emr::ExtSelectClipRgn: {
         const std::uint32_t cb = r.u32();
         const ClipCombine how = clipCombine(r.u32());
-        std::vector<std::pair<PointF, PointF>> rects;
-        if (cb >= 32) {
-            r.skip(8);
-            const std::uint32_t count = r.u32();
-            r.skip(4 + 16);
-            if (count > r.remaining() / 16) throw StreamEnded{};
-            for (std::uint32_t i = 0; i < count; ++i) {
-                const PointF a = readPointL(r), b = readPointL(r);
-                rects.push_back({a, b});
-            }
+        dc_.clipRegion(readRegion(r, cb), how);
+        return true;
+    }
+    case emr::FillRgn:
+    case emr::PaintRgn: {
+        r.skip(16);  // bounds
+        const std::uint32_t cb = r.u32();
+        // FillRgn names its brush; PaintRgn paints with the selected one.
+        const Brush selected = dc_.dc().brush;
+        if (type == emr::FillRgn) {
+            const std::uint32_t index = r.u32();
+            if (index & 0x80000000u) dc_.selectStock(index & 0x7FFFFFFFu);
+            else if (GdiObject* o = slot(index); o && o->kind == GdiObject::Kind::Brush) dc_.selectObject(*o);
         }
-        dc_.clipRegion(rects, how);
+        const std::vector<std::pair<PointF, PointF>> rects = readRegion(r, cb);
+        dc_.fillRegion(rects);
+        dc_.dc().brush = selected;
         return true;
     }
     default: return false;
     }
+}
+
+// A region's header and rectangles, `size` bytes of them.
+std::vector<std::pair<PointF, PointF>> EmfPlayer::readRegion(ByteReader& r, std::uint32_t size) {
+    std::vector<std::pair<PointF, PointF>> rects;
+    if (size < 32) return rects;
+    r.skip(8);
+    const std::uint32_t count = r.u32();
+    r.skip(4 + 16);
+    if (count > r.remaining() / 16) throw StreamEnded{};
+    for (std::uint32_t i = 0; i < count; ++i) {
+        const PointF a = readPointL(r), b = readPointL(r);
+        rects.push_back({a, b});
+    }
+    return rects;
 }
 
 GdiObject* EmfPlayer::slot(std::uint32_t index) {

@@ -38,6 +38,7 @@ private:
     bool decodeBitmap(ByteReader& r, std::uint32_t offBmi, std::uint32_t cbBmi, std::uint32_t offBits,
                       std::uint32_t cbBits, ArgbImage& out, DibImage kind = DibImage::Plain);
     GdiObject* slot(std::uint32_t index);
+    std::vector<std::pair<PointF, PointF>> readRegion(ByteReader& r, std::uint32_t size);
 
     const Metafile& m_;
     EmfHeader header_;

@@ -362,6 +362,15 @@ void DcPlayer::clipRegion(const std::vector<std::pair<PointF, PointF>>& rects, C
     target_.combineClip(shape, FillRule::Winding, how);
 }
 
+void DcPlayer::fillRegion(const std::vector<std::pair<PointF, PointF>>& rects) {
+    if (rects.empty() || dc_.brush.null || inPath_ || !spend(rects.size())) return;
+    Contours shape;
+    const Affine m = logicalToDevice();
+    for (const auto& [a, b] : rects)
+        shape.push_back(Contour{{m.map(a), m.map({b.x, a.y}), m.map(b), m.map({a.x, b.y})}, true});
+    target_.fill(shape, FillRule::Winding, drawingBrush());
+}
+
 void DcPlayer::text(std::u16string text, PointF logicalOrigin, const std::vector<double>& logicalAdvances) {
     if (text.empty() || !spend(text.size() * 8)) return;
     constexpr int kUpdateCp = 1;

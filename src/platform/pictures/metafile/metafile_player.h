@@ -117,6 +117,8 @@ public:
     void clipRect(PointF a, PointF b, ClipCombine how);
     // A region's rectangles in device pixels of the recording device.
     void clipRegion(const std::vector<std::pair<PointF, PointF>>& rects, ClipCombine how);
+    // Fills a region's rectangles, as clipRegion takes them, with the brush.
+    void fillRegion(const std::vector<std::pair<PointF, PointF>>& rects);
 
     void text(std::u16string text, PointF logicalOrigin, const std::vector<double>& logicalAdvances);
     void setStretchMode(std::uint32_t mode);
