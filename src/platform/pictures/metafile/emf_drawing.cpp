@@ -128,27 +128,43 @@ bool EmfPlayer::pathRecord(std::uint32_t type, ByteReader& r) {
 
 bool EmfPlayer::textRecord(std::uint32_t type, ByteReader& r) {
     if (type != emr::ExtTextOutW && type != emr::ExtTextOutA) return false;
+    constexpr std::uint32_t kOpaque = 0x0002, kClipped = 0x0004, kNoRect = 0x0100, kPairs = 0x2000;
     r.skip(16 + 4 + 8);  // bounds, graphics mode, scales
-    const PointF origin = readPointL(r);
-    const std::uint32_t chars = r.u32(), offString = r.u32();
-    r.skip(4 + 16);  // options, clip rectangle
+    TextRecord text;
+    text.origin = readPointL(r);
+    const std::uint32_t chars = r.u32(), offString = r.u32(), options = r.u32();
+    text.boxA = readPointL(r);
+    text.boxB = readPointL(r);
     const std::uint32_t offDx = r.u32();
+    const bool rect = !(options & kNoRect);
+    text.opaque = rect && (options & kOpaque);
+    text.clipped = rect && (options & kClipped);
     const bool wide = type == emr::ExtTextOutW;
     const std::uint64_t bytes = std::uint64_t(chars) * (wide ? 2 : 1);
     if (offString > r.size() || bytes > r.size() - offString) throw StreamEnded{};
-    std::u16string text;
+    // The spacing array has one entry a character, or two (across and
+    // down) with the pairs option.
+    const std::uint64_t step = options & kPairs ? 8 : 4;
+    std::vector<double> across, down;
+    if (offDx != 0 && offDx <= r.size() && std::uint64_t(chars) * step <= r.size() - offDx) {
+        for (std::uint32_t i = 0; i < chars; ++i) {
+            const std::uint8_t* at = r.data() + offDx + step * i;
+            across.push_back(std::int32_t(le32(at)));
+            if (step == 8) down.push_back(std::int32_t(le32(at + 4)));
+        }
+    }
     if (wide) {
-        for (std::uint32_t i = 0; i < chars; ++i) text.push_back(char16_t(le16(r.data() + offString + 2 * i)));
+        for (std::uint32_t i = 0; i < chars; ++i)
+            text.text.push_back(char16_t(le16(r.data() + offString + 2 * i)));
+        text.advances = std::move(across);
+        text.rises = std::move(down);
     } else {
-        text = decodeCharset(r.data() + offString, chars, dc_.dc().font.charset);
+        const DecodedText decoded = decodeCharsetRun(r.data() + offString, chars, dc_.dc().font.charset, across, down);
+        text.text = decoded.text;
+        text.advances = decoded.advances;
+        text.rises = decoded.rises;
     }
-    std::vector<double> advances;
-    if (offDx != 0 && offDx <= r.size() && std::uint64_t(chars) * 4 <= r.size() - offDx) {
-        for (std::uint32_t i = 0; i < chars && i < text.size(); ++i)
-            advances.push_back(std::int32_t(le32(r.data() + offDx + 4 * i)));
-    }
-    if (advances.size() != text.size()) advances.clear();
-    dc_.text(std::move(text), origin, advances);
+    dc_.text(std::move(text));
     return true;
 }
 

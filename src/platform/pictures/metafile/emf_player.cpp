@@ -113,6 +113,8 @@ bool EmfPlayer::stateRecord(std::uint32_t type, ByteReader& r) {
     case emr::SetStretchBltMode: dc_.setStretchMode(r.u32()); return true;
     case emr::SetTextAlign: s.textAlign = int(r.u32()); return true;
     case emr::SetTextColor: s.textColour = readColour(r); return true;
+    case emr::SetBkColor: s.background = readColour(r); return true;
+    case emr::SetBkMode: dc_.setBackgroundMode(r.u32()); return true;
     case emr::MoveToEx: dc_.moveTo(readPointL(r)); return true;
     case emr::SaveDc: dc_.save(); return true;
     case emr::RestoreDc: dc_.restore(r.i32()); return true;
@@ -215,7 +217,8 @@ bool EmfPlayer::objectRecord(std::uint32_t type, ByteReader& r) {
         f.underline = r.u8() != 0;
         f.strikeOut = r.u8() != 0;
         f.charset = r.u8();
-        r.skip(4);
+        r.skip(3);
+        f.pitchAndFamily = r.u8();
         for (int i = 0; i < 32; ++i) {
             const char16_t c = r.u16();
             if (c == 0) break;

@@ -39,6 +39,9 @@ struct Font {
     bool underline = false;
     bool strikeOut = false;
     int charset = 0;
+    // Pitch in the low two bits, family in the high four: picks a face
+    // when the named one is unknown.
+    int pitchAndFamily = 0;
     std::u16string face;
 };
 
@@ -51,6 +54,14 @@ struct TextRun {
     double angle = 0;       // degrees, counter-clockwise on the screen
     int align = 0;          // the text-align flags of the records
     std::vector<double> advances;  // per UTF-16 unit, device pixels; may be empty
+    // Per UTF-16 unit, device pixels down the run's upright frame, when the
+    // record gives vertical advances too; else empty.
+    std::vector<double> rises;
+    double widthPixels = 0;  // average character width asked for; 0 keeps the face's
+    // In the opaque background mode the cells behind the glyphs are filled
+    // with the background colour first.
+    bool opaqueBackground = false;
+    Colour background = 0xFFFFFF;
     Font font;              // face, weight and style
     Colour colour = 0;
     // Logical font height and the logical reference point, for writers that

@@ -24,7 +24,7 @@ enum : std::uint16_t {
     kSetPixel = 0x041F, kTextOut = 0x0521, kPolyPolygon = 0x0538, kExtFloodFill = 0x0548,
     kRoundRect = 0x061C, kPatBlt = 0x061D, kCreateRegion = 0x06FF, kArc = 0x0817, kPie = 0x081A,
     kChord = 0x0830, kDibBitBlt = 0x0940, kExtTextOut = 0x0A32, kDibStretchBlt = 0x0B41,
-    kSetDibToDev = 0x0D33, kStretchDib = 0x0F43
+    kSetDibToDev = 0x0D33, kStretchDib = 0x0F43, kSetBkMode = 0x0102, kSetBkColor = 0x0201
 };
 
 PointF readYX(ByteReader& r) {
@@ -119,6 +119,8 @@ bool WmfPlayer::stateRecord(std::uint16_t f, ByteReader& r) {
     case kSetPolyFillMode: s.fillRule = r.u16() == 2 ? FillRule::Winding : FillRule::Alternate; return true;
     case kSetTextAlign: s.textAlign = r.u16(); return true;
     case kSetTextColor: s.textColour = readColour(r); return true;
+    case kSetBkColor: s.background = readColour(r); return true;
+    case kSetBkMode: dc_.setBackgroundMode(r.u16()); return true;
     case kMoveTo: dc_.moveTo(readYX(r)); return true;
     case kSaveDc: dc_.save(); return true;
     case kRestoreDc: dc_.restore(r.i16()); return true;
@@ -169,14 +171,15 @@ bool WmfPlayer::objectRecord(std::uint16_t f, ByteReader& r) {
         font.underline = r.u8() != 0;
         font.strikeOut = r.u8() != 0;
         font.charset = r.u8();
-        r.skip(4);
+        r.skip(3);
+        font.pitchAndFamily = r.u8();
         std::string face;
         while (r.remaining() > 0 && face.size() < 32) {
             const char c = char(r.u8());
             if (c == 0) break;
             face.push_back(c);
         }
-        font.face = decodeCharset(reinterpret_cast<const std::uint8_t*>(face.data()), face.size(), 0);
+        font.face = decodeCharset(reinterpret_cast<const std::uint8_t*>(face.data()), face.size(), font.charset);
         create(GdiObject{GdiObject::Kind::Font, {}, {}, font});
         return true;
     }
@@ -266,28 +269,38 @@ bool WmfPlayer::figureRecord(std::uint16_t f, ByteReader& r) {
 
 bool WmfPlayer::textRecord(std::uint16_t f, ByteReader& r) {
     const int charset = dc_.dc().font.charset;
+    TextRecord text;
     if (f == kTextOut) {
         const std::int16_t count = r.i16();
         if (count < 0) throw BadRecord{};
         const std::uint8_t* bytes = r.take(std::size_t(count + 1) & ~std::size_t(1));
-        const PointF at = readYX(r);
-        dc_.text(decodeCharset(bytes, std::size_t(count), charset), at, {});
+        text.origin = readYX(r);
+        text.text = decodeCharset(bytes, std::size_t(count), charset);
+        dc_.text(std::move(text));
         return true;
     }
     if (f != kExtTextOut) return false;
-    const PointF at = readYX(r);
+    constexpr std::uint16_t kOpaque = 0x0002, kClipped = 0x0004;
+    text.origin = readYX(r);
     const std::int16_t count = r.i16();
     const std::uint16_t options = r.u16();
     if (count < 0) throw BadRecord{};
-    if (options & 0x0006) r.skip(8);  // opaque or clip rectangle
-    const std::uint8_t* bytes = r.take(std::size_t(count + 1) & ~std::size_t(1));
-    std::u16string text = decodeCharset(bytes, std::size_t(count), charset);
-    // Spacing is given per byte; it only maps onto the text one to one when
-    // each byte became one character.
+    if (options & (kOpaque | kClipped)) {
+        // A rectangle of its own kind: left, top, right, bottom.
+        const double left = r.i16(), top = r.i16(), right = r.i16(), bottom = r.i16();
+        text.boxA = {left, top};
+        text.boxB = {right, bottom};
+        text.opaque = options & kOpaque;
+        text.clipped = options & kClipped;
+    }
+    const std::uint8_t* bytes = count > 0 ? r.take(std::size_t(count + 1) & ~std::size_t(1)) : nullptr;
     std::vector<double> advances;
-    if (r.remaining() >= std::size_t(count) * 2 && text.size() == std::size_t(count))
+    if (r.remaining() >= std::size_t(count) * 2)
         for (int i = 0; i < count; ++i) advances.push_back(r.i16());
-    dc_.text(std::move(text), at, advances);
+    DecodedText decoded = decodeCharsetRun(bytes, std::size_t(count), charset, advances, {});
+    text.text = std::move(decoded.text);
+    text.advances = std::move(decoded.advances);
+    dc_.text(std::move(text));
     return true;
 }
 

@@ -106,6 +106,8 @@ public:
         fillMode_ = 0;
         textAlign_ = -1;
         textColour_ = 0xFFFFFFFFu;
+        backgroundMode_ = -1;
+        background_ = 0xFFFFFFFFu;
     }
 
     std::vector<std::uint8_t> finish(int width, int height, int unitsPerInch);
@@ -168,15 +170,17 @@ private:
     std::uint16_t fillMode_ = 0;
     int textAlign_ = -1;
     Colour textColour_ = 0xFFFFFFFFu;
+    int backgroundMode_ = 1;
+    Colour background_ = 0xFFFFFFFFu;
 };
 
 std::vector<std::uint8_t> WmfWriter::fontRecord(const TextRun& run, int charset) {
     Record r(0x02FB);
     const double height = run.emPixels > 0 ? -run.emPixels : run.cellPixels;
-    r.i16(height).i16(0).i16(run.angle * 10).i16(run.angle * 10).i16(run.font.weight);
+    r.i16(height).i16(run.widthPixels).i16(run.angle * 10).i16(run.angle * 10).i16(run.font.weight);
     r.u16(std::uint16_t((run.font.italic ? 1 : 0) | (run.font.underline ? 1 << 8 : 0)));
     r.u16(std::uint16_t((run.font.strikeOut ? 1 : 0) | charset << 8));
-    r.u16(0).u16(0);
+    r.u16(0).u16(std::uint16_t(run.font.pitchAndFamily << 8));
     std::string face;
     for (char16_t c : run.font.face) face.push_back(c < 0x80 ? char(c) : '?');
     face.resize(std::min<std::size_t>(face.size(), 31));
@@ -196,6 +200,10 @@ void WmfWriter::text(const TextRun& run) {
     const int align = run.align & ~1;  // the position is given, not the current one
     if (align != textAlign_) write(Record(0x012E).u16(std::uint16_t(textAlign_ = align)).finish());
     if (run.colour != textColour_) write(Record(0x0209).u32(textColour_ = run.colour).finish());
+    const int mode = run.opaqueBackground ? 2 : 1;
+    if (mode != backgroundMode_) write(Record(0x0102).u16(std::uint16_t(backgroundMode_ = mode)).finish());
+    if (run.opaqueBackground && run.background != background_)
+        write(Record(0x0201).u32(background_ = run.background).finish());
     Record r(0x0A32);
     r.i16(run.origin.y).i16(run.origin.x).u16(std::uint16_t(bytes.size())).u16(0).raw(bytes);
     if (run.advances.size() == bytes.size())
