@@ -62,6 +62,9 @@ struct TextRun {
     // with the background colour first.
     bool opaqueBackground = false;
     Colour background = 0xFFFFFF;
+    // The glyphs are kept inside this figure, in device pixels, when it has
+    // corners.
+    std::vector<PointF> clipBox;
     Font font;              // face, weight and style
     Colour colour = 0;
     // Logical font height and the logical reference point, for writers that

@@ -377,11 +377,10 @@ void DcPlayer::text(TextRecord record) {
     const double rise = (m.hasRotation() ? m.determinant() : m.d) < 0 ? -yScale : yScale;
     for (double dy : record.rises) run.rises.push_back(dy * rise);
     if (record.clipped) {
-        target_.save();
-        clipRect(record.boxA, record.boxB, ClipCombine::And);
+        const PointF a = record.boxA, b = record.boxB;
+        run.clipBox = {m.map(a), m.map({b.x, a.y}), m.map(b), m.map({a.x, b.y})};
     }
     target_.text(run);
-    if (record.clipped) target_.restore(1);
     if (useCp) {
         // The position moves past the run the way it was aligned: to its
         // far end when left-aligned, to its start when right-aligned.

@@ -97,9 +97,11 @@ QPointF alignedStart(const TextRun& run, const Layout& l) {
     return {x, baseline};
 }
 
-// Blends what `paint` draws in white, through the canvas's clip, in `colour`.
+// Blends what `paint` draws in white, through the canvas's clip and the
+// run's own, in `colour`.
 template <typename Paint>
-void blendPainted(Canvas& canvas, const QRect& area, bool antialiased, Colour colour, Paint paint) {
+void blendPainted(Canvas& canvas, const TextRun& run, const QRect& area, bool antialiased, Colour colour,
+                  Paint paint) {
     QImage picture(area.size(), QImage::Format_ARGB32_Premultiplied);
     picture.fill(Qt::transparent);
     {
@@ -113,6 +115,25 @@ void blendPainted(Canvas& canvas, const QRect& area, bool antialiased, Colour co
     for (int y = 0; y < area.height(); ++y) {
         const QRgb* row = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
         for (int x = 0; x < area.width(); ++x) coverage[std::size_t(y) * area.width() + x] = std::uint8_t(qAlpha(row[x]));
+    }
+    if (!run.clipBox.empty()) {
+        // Whole pixels whose centres are inside, as figures are filled.
+        QPolygonF box;
+        for (PointF p : run.clipBox) box << QPointF(p.x, p.y);
+        QImage inside(area.size(), QImage::Format_Alpha8);
+        inside.fill(0);
+        {
+            QPainter p(&inside);
+            p.translate(-area.left(), -area.top());
+            p.setPen(Qt::NoPen);
+            p.setBrush(Qt::black);
+            p.drawPolygon(box);
+        }
+        for (int y = 0; y < area.height(); ++y) {
+            const std::uint8_t* row = inside.constScanLine(y);
+            for (int x = 0; x < area.width(); ++x)
+                if (row[x] < 128) coverage[std::size_t(y) * area.width() + x] = 0;
+        }
     }
     canvas.blendCoverage(area.left(), area.top(), area.width(), area.height(), coverage.data(), colour);
 }
@@ -146,13 +167,13 @@ void drawTextRun(Canvas& canvas, const TextRun& run) {
     if (run.opaqueBackground) {
         // The cells behind the glyphs: the run's advance by the face's height.
         const QPolygonF cells = local.map(QPolygonF(QRectF(left, top, right - left, bottom - top)));
-        blendPainted(canvas, area, false, run.background, [&](QPainter& p) {
+        blendPainted(canvas, run, area, false, run.background, [&](QPainter& p) {
             p.setPen(Qt::NoPen);
             p.setBrush(Qt::white);
             p.drawPolygon(cells);
         });
     }
-    blendPainted(canvas, area, true, run.colour, [&](QPainter& p) {
+    blendPainted(canvas, run, area, true, run.colour, [&](QPainter& p) {
         p.setTransform(local, true);
         p.setFont(l.font);
         p.setPen(Qt::white);
