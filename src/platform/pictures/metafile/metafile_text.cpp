@@ -11,9 +11,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "metafile_canvas.h"
 #include "metafile_fonts.h"
 #include "metafile_player.h"
+#include "playback_canvas.h"
 
 namespace pictures::metafile {
 namespace {
@@ -100,7 +100,7 @@ QPointF alignedStart(const TextRun& run, const Layout& l) {
 // Blends what `paint` draws in white, through the canvas's clip and the
 // run's own, in `colour`.
 template <typename Paint>
-void blendPainted(Canvas& canvas, const TextRun& run, const QRect& area, bool antialiased, Colour colour,
+void blendPainted(PlaybackCanvas& canvas, const TextRun& run, const QRect& area, bool antialiased, Colour colour,
                   Paint paint) {
     QImage picture(area.size(), QImage::Format_ARGB32_Premultiplied);
     picture.fill(Qt::transparent);
@@ -145,7 +145,8 @@ double textRunWidth(const TextRun& run) {
     return layOut(run).width;
 }
 
-void drawTextRun(Canvas& canvas, const TextRun& run) {
+void PlaybackCanvas::text(const TextRun& run) {
+    PlaybackCanvas& canvas = *this;
     // Fonts exist only inside a Qt GUI application.
     if (!haveFonts() || run.text.empty()) return;
     const Layout l = layOut(run);
