@@ -145,6 +145,9 @@ public:
         wmfRecord(body_, 0x0A32, p);
     }
 
+    // Any enhanced-form record.
+    void raw(std::uint32_t type, const std::vector<std::int32_t>& params) { record(body_, type, params); }
+
     Picture play() const {
         const Bytes bytes = enhanced_ ? emfShowing(body_, width_, height_) : wmfShowing(body_, width_, height_);
         auto m = pictures::readMetafile(bytes.data(), bytes.size());
@@ -471,6 +474,30 @@ TEST_F(MetafileTextEnhanced, OldFormCharacterSetsShowTheirCharacters) {
         EXPECT_FALSE(boxOf(a, kInk).empty());
         EXPECT_EQ(a.pixels, b.pixels);
     }
+}
+
+// Text records of several runs, and of 8-bit text without offsets, draw as
+// the same runs in ExtTextOut records do.
+TEST_F(MetafileTextEnhanced, PolyTextAndSmallTextDrawTheirRuns) {
+    auto start = [](Script& s) {
+        s.font(FontSpec{-20});
+        s.backgroundMode(kTransparent);
+    };
+    Script single(true, 160, 80), several(true, 160, 80);
+    start(single);
+    start(several);
+    single.text(5, 5, u"ab");
+    single.text(40, 30, u"cde", {12, 12, 12});
+    single.text(10, 55, u"fg", {}, kOpaqueRect, {8, 52, 60, 75});
+    // Two text objects of 40 bytes, their strings and spacing after them.
+    const std::int32_t first = 8 + 16 + 12 + 4 + 80, second = first + 4, dx = second + 8;
+    several.raw(97, {0, 0, 160, 80, 1, 0, 0, 2,
+                     5, 5, 2, first, 0, 0, 0, 0, 0, 0,
+                     40, 30, 3, second, 0, 0, 0, 0, 0, dx,
+                     'a' | 'b' << 16, 'c' | 'd' << 16, 'e', 12, 12, 12});
+    // 8-bit characters, with the rectangle after the scales.
+    several.raw(108, {10, 55, 2, kOpaqueRect | 0x0200, 1, 0, 0, 8, 52, 60, 75, 'f' | 'g' << 8});
+    EXPECT_EQ(several.play().pixels, single.play().pixels);
 }
 
 TEST_F(MetafileTextEnhanced, FacesAreTheMetricCompatibleOnesOrChosenByPitchAndFamily) {
