@@ -160,6 +160,7 @@ void PlaybackCanvas::text(const TextRun& run) {
     local.rotate(-run.angle);
     double lowest = 0, highest = 0;
     for (const QPointF& p : l.at) lowest = std::min(lowest, p.y()), highest = std::max(highest, p.y());
+    if (!(highest - lowest <= 1e6)) return;
     const double pad = l.ascent + l.descent;
     const QRectF reach(left - pad, top + lowest - pad, right - left + 2 * pad, bottom - top + highest - lowest + 2 * pad);
     const QRect area = local.mapRect(reach).toAlignedRect().intersected(QRect(0, 0, canvas.width(), canvas.height()));
