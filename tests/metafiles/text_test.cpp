@@ -96,6 +96,10 @@ public:
     void textColour(std::uint32_t c) { state(24, 0x0209, c, true); }
     void backgroundMode(int mode) { state(18, 0x0102, std::uint32_t(mode), false); }
     void background(std::uint32_t c) { state(25, 0x0201, c, true); }
+    void intersectClip(int l, int t, int r, int b) {
+        if (enhanced_) record(body_, 30, {l, t, r, b});
+        else wmfRecord(body_, 0x0416, {std::int16_t(b), std::int16_t(r), std::int16_t(t), std::int16_t(l)});
+    }
     void moveTo(int x, int y) {
         if (enhanced_) record(body_, 27, {x, y});
         else wmfRecord(body_, 0x0214, {std::int16_t(y), std::int16_t(x)});
@@ -226,17 +230,19 @@ TEST_P(MetafileText, OpaqueRectangleIsFilledWithTheBackgroundWhateverTheMode) {
     }
 }
 
-TEST_P(MetafileText, ClipRectangleKeepsTheGlyphsInside) {
-    // A wide run of which only the rectangle's part is drawn, with and
-    // without filling the rectangle.
-    for (const std::uint16_t options : {kClipRect, std::uint16_t(kClipRect | kOpaqueRect)}) {
+TEST_P(MetafileText, ClipRectangleAndTheClipKeepTheGlyphsInside) {
+    // A wide run of which only the rectangle's part is drawn: clipped by the
+    // record, with and without filling the rectangle, or by the clip.
+    for (const std::uint16_t options : {kClipRect, std::uint16_t(kClipRect | kOpaqueRect), std::uint16_t(0)}) {
         Script s(enhanced(), 120, 60);
         s.font(FontSpec{-40});
         s.backgroundMode(kTransparent);
         s.background(0x00C000);
+        if (options == 0) s.intersectClip(10, 12, 50, 40);
         s.text(2, 2, u"WWWW", {}, options, {10, 12, 50, 40});
         const Picture p = s.play();
         const Box ink = boxOf(p, kInk);
+        SCOPED_TRACE(testing::Message() << "options " << options);
         ASSERT_FALSE(ink.empty());
         EXPECT_GE(ink.left, 10);
         EXPECT_GE(ink.top, 12);
@@ -244,6 +250,23 @@ TEST_P(MetafileText, ClipRectangleKeepsTheGlyphsInside) {
         EXPECT_LE(ink.bottom, 39);
         EXPECT_EQ(!boxOf(p, 0x00C000, true).empty(), bool(options & kOpaqueRect));
     }
+}
+
+TEST_P(MetafileText, FontWidthStretchesTheGlyphs) {
+    const QFontMetricsF fm(face("Liberation Sans", 40));
+    auto inkWidth = [&](int width) {
+        Script s(enhanced(), 200, 60);
+        FontSpec f{-40};
+        f.width = width;
+        s.font(f);
+        s.backgroundMode(kTransparent);
+        s.text(10, 5, u"H");
+        const Box b = boxOf(s.play(), kInk);
+        return b.right - b.left + 1;
+    };
+    const double natural = inkWidth(0);
+    EXPECT_NEAR(natural, fm.tightBoundingRect(QStringLiteral("H")).width(), 1.5);
+    EXPECT_NEAR(inkWidth(int(std::lround(2 * fm.averageCharWidth()))) / natural, 2.0, 0.1);
 }
 
 // The opaque background mode fills the text's cells: the run's advance by
