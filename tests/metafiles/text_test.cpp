@@ -523,6 +523,21 @@ TEST_F(MetafileTextEnhanced, PolyTextAndSmallTextDrawTheirRuns) {
     EXPECT_EQ(several.play().pixels, single.play().pixels);
 }
 
+// Glyph numbers of the recording system's face would show other glyphs
+// here: only the rectangle is drawn.
+TEST_F(MetafileTextEnhanced, GlyphNumberRunsDrawTheirRectangleOnly) {
+    constexpr std::uint16_t kGlyphIndices = 0x0010;
+    Script s(true, 80, 40);
+    s.font(FontSpec{-20});
+    s.background(0x3060C0);
+    s.text(5, 5, u"\x0024\x0025", {}, kOpaqueRect | kGlyphIndices, {2, 2, 60, 30});
+    const Picture p = s.play();
+    const Box rect = boxOf(p, 0x3060C0, true);
+    EXPECT_EQ(rect.left, 2);
+    EXPECT_EQ(rect.bottom, 29);
+    for (std::uint32_t c : p.pixels) ASSERT_TRUE(c == kWhite || c == 0x3060C0);
+}
+
 TEST_F(MetafileTextEnhanced, FacesAreTheMetricCompatibleOnesOrChosenByPitchAndFamily) {
     struct Case {
         const char* face;

@@ -125,8 +125,8 @@ bool EmfPlayer::pathRecord(std::uint32_t type, ByteReader& r) {
 
 namespace {
 
-constexpr std::uint32_t kEtoOpaque = 0x0002, kEtoClipped = 0x0004, kEtoNoRect = 0x0100, kEtoSmallChars = 0x0200,
-                        kEtoPairs = 0x2000;
+constexpr std::uint32_t kEtoOpaque = 0x0002, kEtoClipped = 0x0004, kEtoGlyphIndices = 0x0010, kEtoNoRect = 0x0100,
+                        kEtoSmallChars = 0x0200, kEtoPairs = 0x2000;
 
 // The characters of 8-bit or 16-bit text at `offString` of the record, with
 // its spacing array at `offDx` (none when 0).
@@ -161,6 +161,9 @@ TextRecord readRun(ByteReader& r, std::uint32_t chars, std::uint64_t offString, 
 }
 
 void setRectangle(TextRecord& text, std::uint32_t options, PointF a, PointF b) {
+    // Glyph numbers of the recording system's face name glyphs of no face
+    // here; their rectangle is still drawn.
+    if (options & kEtoGlyphIndices) text.text.clear();
     const bool rect = !(options & kEtoNoRect);
     text.boxA = a;
     text.boxB = b;
