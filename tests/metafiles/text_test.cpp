@@ -36,6 +36,7 @@ struct FontSpec {
     bool underline = false, strikeOut = false;
     int charset = 0;
     int width = 0;
+    int orientation = 0;
 };
 
 struct Picture {
@@ -71,7 +72,7 @@ public:
     void font(const FontSpec& f) {
         const int flags = (f.underline ? 1 << 8 : 0) | (f.strikeOut ? 1 << 16 : 0) | f.charset << 24;
         if (enhanced_) {
-            std::vector<std::int32_t> p = {1, f.height, f.width, f.escapement, f.escapement, f.weight, flags, 0};
+            std::vector<std::int32_t> p = {1, f.height, f.width, f.escapement, f.orientation, f.weight, flags, 0};
             std::u16string face(f.face.begin(), f.face.end());
             face.resize(32);
             for (int i = 0; i < 32; i += 2) p.push_back(face[i] | face[i + 1] << 16);
@@ -123,7 +124,7 @@ public:
             const std::int32_t chars = std::int32_t(text.size());
             const std::int32_t stringWords = (chars * 2 + 3) / 4;
             const std::int32_t offDx = dx.empty() ? 0 : 76 + 4 * stringWords;
-            std::vector<std::int32_t> p = {0, 0, width_, height_, 1, 0, 0, x, y, chars, 76, options,
+            std::vector<std::int32_t> p = {0, 0, width_, height_, graphicsMode_, 0, 0, x, y, chars, 76, options,
                                            rect[0], rect[1], rect[2], rect[3], offDx};
             std::u16string padded = text;
             padded.resize(std::size_t(stringWords) * 2);
@@ -149,6 +150,8 @@ public:
         wmfRecord(body_, 0x0A32, p);
     }
 
+    // Text records of the enhanced form in the advanced graphics mode.
+    void advancedGraphics() { graphicsMode_ = 2; }
     // Any enhanced-form record.
     void raw(std::uint32_t type, const std::vector<std::int32_t>& params) { record(body_, type, params); }
 
@@ -179,6 +182,7 @@ private:
     int width_, height_;
     Bytes body_;
     bool fontMade_ = false;
+    std::int32_t graphicsMode_ = 1;
 };
 
 // The face the player draws a font of these records in, as the tests expect it.
@@ -463,6 +467,31 @@ TEST_F(MetafileTextEnhanced, WorldTransformTurnsTheRunAsTheFontsEscapementDoes) 
     EXPECT_NEAR(turned.right, escaped.right, 1);
     EXPECT_NEAR(turned.top, escaped.top, 1);
     EXPECT_NEAR(turned.bottom, escaped.bottom, 1);
+}
+
+TEST_F(MetafileTextEnhanced, OrientationTurnsTheGlyphsInTheAdvancedModeOnly) {
+    const QFontMetricsF fm(face("Liberation Sans", 40));
+    const double advance = std::round(fm.horizontalAdvance(QLatin1Char('H')));
+    const QRectF h = fm.tightBoundingRect(QStringLiteral("H"));
+    for (const bool advanced : {false, true}) {
+        Script s(true, 200, 120);
+        FontSpec f{-40};
+        f.orientation = 900;
+        s.font(f);
+        s.backgroundMode(kTransparent);
+        s.align(kBaseline);
+        if (advanced) s.advancedGraphics();
+        s.text(50, 80, u"HHH");
+        const Box b = boxOf(s.play(), kInk);
+        SCOPED_TRACE(advanced ? "advanced" : "compatible");
+        ASSERT_FALSE(b.empty());
+        // Along the baseline either way; each glyph upright, or a quarter
+        // turn with its top to the left of its place.
+        EXPECT_NEAR(b.bottom + 1, advanced ? 80 - h.left() : 80 + h.bottom(), 1.5);
+        EXPECT_NEAR(b.top, advanced ? 80 - h.right() : 80 + h.top(), 1.5);
+        EXPECT_NEAR(b.left, advanced ? 50 + h.top() : 50 + h.left(), 1.5);
+        EXPECT_NEAR(b.right + 1, 50 + 2 * advance + (advanced ? h.bottom() : h.right()), 1.5);
+    }
 }
 
 // 8-bit text in a Chinese or symbol character set shows what the same

@@ -127,6 +127,7 @@ namespace {
 
 constexpr std::uint32_t kEtoOpaque = 0x0002, kEtoClipped = 0x0004, kEtoGlyphIndices = 0x0010, kEtoNoRect = 0x0100,
                         kEtoSmallChars = 0x0200, kEtoPairs = 0x2000;
+constexpr std::uint32_t kAdvancedMode = 2;
 
 // The characters of 8-bit or 16-bit text at `offString` of the record, with
 // its spacing array at `offDx` (none when 0).
@@ -190,28 +191,41 @@ TextRecord EmfPlayer::readText(ByteReader& r, bool wide) {
 bool EmfPlayer::textRecord(std::uint32_t type, ByteReader& r) {
     switch (type) {
     case emr::ExtTextOutA:
-    case emr::ExtTextOutW:
-        r.skip(16 + 4 + 8);  // bounds, graphics mode, scales
-        dc_.text(readText(r, type == emr::ExtTextOutW));
+    case emr::ExtTextOutW: {
+        r.skip(16);  // bounds
+        const bool advanced = r.u32() == kAdvancedMode;
+        r.skip(8);  // scales
+        TextRecord text = readText(r, type == emr::ExtTextOutW);
+        text.advanced = advanced;
+        dc_.text(std::move(text));
         return true;
+    }
     case emr::PolyTextOutA:
     case emr::PolyTextOutW: {
-        r.skip(16 + 4 + 8);
+        r.skip(16);
+        const bool advanced = r.u32() == kAdvancedMode;
+        r.skip(8);
         const std::uint32_t count = r.u32();
         constexpr std::uint32_t kTextObject = 40;
         if (count > r.remaining() / kTextObject) throw StreamEnded{};
-        for (std::uint32_t i = 0; i < count && dc_.hasBudget(); ++i) dc_.text(readText(r, type == emr::PolyTextOutW));
+        for (std::uint32_t i = 0; i < count && dc_.hasBudget(); ++i) {
+            TextRecord text = readText(r, type == emr::PolyTextOutW);
+            text.advanced = advanced;
+            dc_.text(std::move(text));
+        }
         return true;
     }
     case emr::SmallTextOut: {
         const PointF origin = readPointL(r);
         const std::uint32_t chars = r.u32(), options = r.u32();
-        r.skip(4 + 8);  // graphics mode, scales
+        const bool advanced = r.u32() == kAdvancedMode;
+        r.skip(8);  // scales
         PointF a, b;
         if (!(options & kEtoNoRect)) a = readPointL(r), b = readPointL(r);
         TextRecord text = readRun(r, chars, r.position(), 0, options, !(options & kEtoSmallChars),
                                   dc_.dc().font.charset);
         text.origin = origin;
+        text.advanced = advanced;
         setRectangle(text, options, a, b);
         dc_.text(std::move(text));
         return true;

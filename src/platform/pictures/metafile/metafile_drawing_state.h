@@ -34,6 +34,7 @@ struct Font {
     double height = 0;  // logical units; negative is the em height, positive the cell
     double width = 0;
     int escapement = 0;  // tenths of a degree, counter-clockwise
+    int orientation = 0;  // of each glyph, the same way
     int weight = 400;
     bool italic = false;
     bool underline = false;
@@ -57,6 +58,9 @@ struct TextRun {
     // Per UTF-16 unit, device pixels down the run's upright frame, when the
     // record gives vertical advances too; else empty.
     std::vector<double> rises;
+    // How much more each glyph is turned than the baseline, in degrees the
+    // same way as `angle`.
+    double glyphTurn = 0;
     double widthPixels = 0;  // average character width asked for; 0 keeps the face's
     // In the opaque background mode the cells behind the glyphs are filled
     // with the background colour first.

@@ -33,7 +33,7 @@ Font readLogFont(ByteReader& r, FieldSize size) {
     f.height = readInt(r, size);
     f.width = readInt(r, size);
     f.escapement = readInt(r, size);
-    readInt(r, size);  // orientation
+    f.orientation = readInt(r, size);
     f.weight = readInt(r, size);
     f.italic = r.u8() != 0;
     f.underline = r.u8() != 0;

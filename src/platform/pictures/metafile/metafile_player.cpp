@@ -368,6 +368,7 @@ void DcPlayer::text(TextRecord record) {
     // one that only flips an axis leaves the glyphs upright.
     const double turned = m.hasRotation() ? std::atan2(-m.b, m.a) * 180 / M_PI : 0;
     run.angle = dc_.font.escapement / 10.0 + turned;
+    if (record.advanced) run.glyphTurn = (dc_.font.orientation - dc_.font.escapement) / 10.0;
     run.align = dc_.textAlign;
     run.font = dc_.font;
     run.colour = dc_.textColour;

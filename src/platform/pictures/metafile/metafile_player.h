@@ -57,6 +57,9 @@ struct TextRecord {
     // (opaque), and the glyphs kept inside it (clipped).
     bool opaque = false, clipped = false;
     PointF boxA, boxB;
+    // In the advanced graphics mode each glyph is turned by the font's
+    // orientation; otherwise with the baseline.
+    bool advanced = false;
 };
 
 // Open figures are outlined with the pen; areas are closed, filled with the

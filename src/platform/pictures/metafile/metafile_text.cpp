@@ -182,6 +182,7 @@ void PlaybackCanvas::text(const TextRun& run) {
         for (std::size_t i = 0; i < l.glyphs.size(); ++i) {
             p.save();
             p.translate(start + l.at[i]);
+            p.rotate(-run.glyphTurn);
             p.scale(l.stretch, 1);
             p.drawText(QPointF(0, 0), l.glyphs[i]);
             p.restore();
