@@ -166,29 +166,18 @@ DecodedText decodeCharsetRun(const std::uint8_t* bytes, std::size_t size, int ch
     std::size_t at = 0;
     std::vector<double> a, d;
     for (qsizetype i = 0; i < text.size(); ++i) {
-        std::size_t n = 1;
-        if (encoder.isValid()) {
-            const bool pair = text.at(i).isHighSurrogate() && i + 1 < text.size();
-            n = std::size_t(QByteArray(encoder(text.mid(i, pair ? 2 : 1))).size());
-            if (pair) {
-                // The second half of a pair advances nothing of its own.
-                double sumA = 0, sumD = 0;
-                for (std::size_t k = at; k < at + n && k < size; ++k) {
-                    sumA += across ? advances[k] : 0;
-                    sumD += down ? rises[k] : 0;
-                }
-                a.push_back(sumA), a.push_back(0), d.push_back(sumD), d.push_back(0);
-                at += n, ++i;
-                continue;
-            }
-        }
+        const qsizetype units = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+        const std::size_t n =
+            encoder.isValid() ? std::max<std::size_t>(1, std::size_t(QByteArray(encoder(text.mid(i, units))).size())) : 1;
         double sumA = 0, sumD = 0;
         for (std::size_t k = at; k < at + n && k < size; ++k) {
             sumA += across ? advances[k] : 0;
             sumD += down ? rises[k] : 0;
         }
         a.push_back(sumA), d.push_back(sumD);
-        at += std::max<std::size_t>(n, 1);
+        // The second half of a pair advances nothing of its own.
+        if (units == 2) a.push_back(0), d.push_back(0), ++i;
+        at += n;
     }
     if (at != size) return out;
     if (across) out.advances = std::move(a);
