@@ -97,12 +97,14 @@ public:
     }
 
     // A bitmap operation without a source bitmap over the box at (x, y); in
-    // the old form a PatBlt, or with `dibBlit` a DIB blit of the short form
-    // that has no bitmap.
-    void patBlt(int x, int y, int w, int h, std::uint32_t rop, bool dibBlit = false) {
-        if (!enhanced_ && dibBlit) {
-            wmfRecord(body_, 0x0940, {std::int16_t(rop & 0xFFFF), std::int16_t(rop >> 16), 0, 0, 0, std::int16_t(h),
-                                      std::int16_t(w), std::int16_t(y), std::int16_t(x)});
+    // the old form a PatBlt, or with `blit` the short form without a bitmap
+    // of that blit record (0x0940, 0x0B41, 0x0922, 0x0B23).
+    void patBlt(int x, int y, int w, int h, std::uint32_t rop, std::uint16_t blit = 0) {
+        if (!enhanced_ && blit != 0) {
+            std::vector<std::int16_t> p = {std::int16_t(rop & 0xFFFF), std::int16_t(rop >> 16)};
+            if (blit == 0x0B41 || blit == 0x0B23) p.insert(p.end(), {1, 1});  // the source's size
+            p.insert(p.end(), {0, 0, 0, std::int16_t(h), std::int16_t(w), std::int16_t(y), std::int16_t(x)});
+            wmfRecord(body_, blit, p);
         } else if (enhanced_) {
             record(body_, 76, {0, 0, kSide, kSide, x, y, w, h, std::int32_t(rop), 0, 0, 0x3F800000, 0, 0,
                                0x3F800000, 0, 0, 0, 0, 0, 0, 0, 0});
@@ -203,18 +205,20 @@ TEST(MetafileRasterOp, BoxWithoutSourceBitmapIsPaintedAsItsOperationSays) {
         {0x00CC0020, 0x808080},  // the source: there is none
         {0x00660046, 0x808080},  // source XOR picture: likewise
     };
-    for (int form = 0; form < 3; ++form)
+    // The enhanced form's blit, the old form's PatBlt and its four blits.
+    const std::uint16_t forms[] = {0, 0, 0x0940, 0x0B41, 0x0922, 0x0B23};
+    for (std::size_t form = 0; form < std::size(forms); ++form)
         for (const auto& c : cases) {
             const bool enhanced = form == 0;
-            const std::string name = std::string(form == 0 ? "enhanced" : form == 1 ? "old form" : "old form DIB blit") +
-                                     ", operation " + std::to_string(c.rop);
+            const std::string name = std::string(enhanced ? "enhanced" : "old form") + " record " +
+                                     std::to_string(forms[form]) + ", operation " + std::to_string(c.rop);
             Script s(enhanced);
             s.pen(kNoPen);
             s.brush(0x808080);
             s.polygon({{0, 0}, {kSide, 0}, {kSide, kSide}, {0, kSide}});
             s.pen(0x00FF00);
             s.brush(0x0000FF);  // red
-            s.patBlt(8, 8, 16, 16, c.rop, form == 2);
+            s.patBlt(8, 8, 16, 16, c.rop, forms[form]);
             const std::vector<std::uint32_t> shown = s.play();
             ASSERT_EQ(shown.size(), std::size_t(kSide * kSide)) << name;
             EXPECT_EQ(shown[8 * kSide + 8], c.inside) << name << ": first pixel";

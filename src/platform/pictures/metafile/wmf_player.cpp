@@ -287,10 +287,11 @@ bool WmfPlayer::bitmapRecord(std::uint16_t f, ByteReader& r) {
     std::uint32_t rop = kSourceCopy;
     // The blits' form without a bitmap is as long as the function's high
     // byte says in words, and has a reserved word after the source's corner.
-    const bool noBitmap = (f == wmr::DibBitBlt || f == wmr::DibStretchBlt) && r.remaining() == std::size_t(f >> 8) * 2;
+    const bool blit = f == wmr::DibBitBlt || f == wmr::DibStretchBlt || f == wmr::BitBlt || f == wmr::StretchBlt;
+    const bool noBitmap = blit && r.remaining() == std::size_t(f >> 8) * 2;
     if (noBitmap) {
         rop = r.u32();
-        if (f == wmr::DibStretchBlt) r.skip(4);  // the source's size
+        if (f == wmr::DibStretchBlt || f == wmr::StretchBlt) r.skip(4);  // the source's size
         r.skip(6);                           // the source's corner, reserved
         destSize = readYX(r);
         dest = readYX(r);
