@@ -56,6 +56,26 @@ TEST(BoxMapping, FarEdgesAreOneDevicePixelInFromWhereTheFigureEnds) {
     }
 }
 
+// A wide inside-frame pen keeps a box's outline inside the box; an
+// ordinary pen of the same width straddles the box's edge.
+TEST(BoxMapping, InsideFramePenStaysInsideTheBox) {
+    for (int style : {0, 6}) {
+        Bytes b;
+        record(b, 38, {1, style, 7, 0, 0});  // a black pen 7 wide
+        record(b, 37, {1});
+        record(b, kRectangle, {10, 10, 37, 37});
+        const std::vector<int> columns = inkedColumns(b, 24);
+        ASSERT_FALSE(columns.empty());
+        if (style == 6) {
+            EXPECT_EQ(columns.front(), 10) << "inside frame: the left edge";
+            EXPECT_EQ(columns.back(), 37) << "inside frame: the right edge";
+        } else {
+            EXPECT_LT(columns.front(), 10) << "centred pen: past the left edge";
+            EXPECT_GT(columns.back(), 37) << "centred pen: past the right edge";
+        }
+    }
+}
+
 // An old-form file's own viewport replaces the mapping its placeable header
 // set up: the picture keeps the header's size, the drawing is scaled.
 TEST(BoxMapping, OldFormViewportRecordsReplaceTheHeadersMapping) {

@@ -33,6 +33,8 @@ struct Pen {
     int dash = 0;
     Colour gap = 0xFFFFFF;
     bool opaqueGaps = false;
+    // A wide pen that keeps a box figure's outline inside its box.
+    bool insideFrame = false;
 };
 
 // A brush's pattern, `width` x `height` cells repeated from the picture's

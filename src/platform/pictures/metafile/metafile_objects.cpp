@@ -21,7 +21,9 @@ Pen readLogPen(ByteReader& r, FieldSize size) {
     const Colour colour = readColour(r);
     const std::uint32_t kind = style & penstyle::StyleMask;
     const int dash = kind >= penstyle::Dash && kind <= penstyle::DashDotDot ? int(kind) : 0;
-    return Pen{kind == penstyle::Null, std::fabs(width), colour, dash};
+    Pen pen{kind == penstyle::Null, std::fabs(width), colour, dash};
+    pen.insideFrame = kind == penstyle::InsideFrame;
+    return pen;
 }
 
 Brush readLogBrush(ByteReader& r, FieldSize size) {

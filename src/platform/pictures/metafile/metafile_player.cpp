@@ -249,6 +249,13 @@ void DcPlayer::boxFigure(BoxFigure kind, PointF a, PointF b, PointF corner) {
         box.right -= 1;
         box.bottom -= 1;
     }
+    // An inside-frame pen wider than a pixel draws its outline that much
+    // further in, so that the pen's outer edge is the box's.
+    const double inset = dc_.pen.insideFrame && !dc_.pen.null ? (penWidth() - 1) / 2 : 0;
+    if (inset > 0 && box.right - box.left > 2 * inset && box.bottom - box.top > 2 * inset) {
+        box.left += inset, box.top += inset;
+        box.right -= inset, box.bottom -= inset;
+    }
     if (!inPath_ && upright) {
         if (!dc_.pen.null || !dc_.brush.null)
             target_.boxFigure(kind, box, deviceCorner, dc_.pen, penWidth(), drawingBrush());
