@@ -138,6 +138,15 @@ void Surface::setClip(ClipMask clip) {
     updatePlain();
 }
 
+void Surface::resetPlaybackState() {
+    clip_ = nullptr;
+    rasterOp_ = RasterOp::CopyPen;
+    brushHollow_ = false;
+    std::vector<std::uint8_t>().swap(once_);
+    onceTop_ = onceBottom_ = 0;
+    updatePlain();
+}
+
 void Surface::updatePlain() { plain_ = !brushHollow_ && rasterOp_ == RasterOp::CopyPen && !clip_; }
 
 void Surface::beginInk() {

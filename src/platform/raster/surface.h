@@ -140,6 +140,9 @@ public:
     const ClipMask& clip() const { return clip_; }
     // A mask of any other size than width * height removes the clip.
     void setClip(ClipMask clip);
+    // Back to no clip, copy and a filled brush, letting go of the memory the
+    // raster operations kept: for pixels shown once playback is over.
+    void resetPlaybackState();
 
     // kInvalidColour outside the picture.
     Colour pixel(Point p) const;

@@ -41,12 +41,10 @@ PlaybackCanvas::PlaybackCanvas(int width, int height, PlaybackBudget& budget)
     std::fill_n(surface_.bits(), std::size_t(surface_.width()) * surface_.height(), kUndrawn);
 }
 
-ArgbImage PlaybackCanvas::take() {
-    ArgbImage out;
-    out.width = width();
-    out.height = height();
-    out.pixels.assign(surface_.bits(), surface_.bits() + std::size_t(width()) * height());
-    return out;
+raster::Surface PlaybackCanvas::release() {
+    saved_.clear();
+    surface_.resetPlaybackState();
+    return std::move(surface_);
 }
 
 PlaybackCanvas::PixelContours PlaybackCanvas::toPixels(const Contours& shape) const {

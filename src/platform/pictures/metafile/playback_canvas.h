@@ -28,7 +28,8 @@ public:
 
     int width() const { return surface_.width(); }
     int height() const { return surface_.height(); }
-    ArgbImage take();
+    // The pixels drawn, without the playback state; the canvas is spent.
+    raster::Surface release();
 
     void setRasterOp(RasterOp op) override { surface_.setRasterOp(op); }
     const ClipMask& clip() const { return surface_.clip(); }
