@@ -6,6 +6,8 @@
 #include <memory>
 #include <vector>
 
+#include "clip_area.h"
+
 namespace raster {
 
 namespace detail {
@@ -51,10 +53,9 @@ enum class RasterOp : std::uint8_t {
     MaskPen, NotXorPen, Nop, MergeNotPen, CopyPen, MergePenNot, MergePen, White
 };
 
-// Which pixels drawing may change: one byte a pixel, row after row, 0 where
-// drawing is clipped away. Shared by whoever keeps it (saved drawing states)
-// until it is replaced.
-using ClipMask = std::shared_ptr<const std::vector<std::uint8_t>>;
+// Which pixels drawing may change, as runs on each row. Shared by whoever
+// keeps it (saved drawing states) until it is replaced.
+using ClipMask = std::shared_ptr<const ClipArea>;
 
 enum class FillRule { Alternate, Winding };
 
@@ -138,7 +139,7 @@ public:
     RasterOp rasterOp() const { return rasterOp_; }
     void setRasterOp(RasterOp op);
     const ClipMask& clip() const { return clip_; }
-    // A mask of any other size than width * height removes the clip.
+    // A clip of any other size than the picture's removes the clip.
     void setClip(ClipMask clip);
     // Back to no clip, copy and a filled brush, letting go of the memory the
     // raster operations kept: for pixels shown once playback is over.

@@ -148,7 +148,7 @@ void PlaybackCanvas::stretchImage(const ArgbImage& src, const Placement& placeme
         for (std::int64_t x = x0; x < x1; ++x) {
             const std::size_t i = std::size_t(y) * std::size_t(width()) + std::size_t(x);
             std::uint32_t s = 0;
-            if (clipped(i) || !combined(src, columns[std::size_t(x - x0)], rows, placement.stretch, s)) continue;
+            if (clipped(int(x), int(y)) || !combined(src, columns[std::size_t(x - x0)], rows, placement.stretch, s)) continue;
             const std::uint32_t d = pixels[i] & 0xFFFFFFu;
             pixels[i] = 0xFF000000u | (placement.rop == kSourceCopy ? s : ternaryOp(placement.rop, brush, s, d));
         }
@@ -177,7 +177,7 @@ void PlaybackCanvas::sampleImage(const ArgbImage& src, const Affine& toDevice) {
             const PointF s = inv.map({x + 0.5, y + 0.5});
             if (!(s.x >= 0 && s.y >= 0 && s.x < src.width && s.y < src.height)) continue;
             const std::size_t i = std::size_t(y) * width() + x;
-            if (clipped(i)) continue;
+            if (clipped(x, y)) continue;
             const std::uint32_t p = src.pixels[std::size_t(int(s.y)) * src.width + int(s.x)];
             pixels[i] = blendOver(pixels[i], p, p >> 24);
         }
@@ -196,7 +196,7 @@ void PlaybackCanvas::blendCoverage(int x, int y, int w, int h, const std::uint8_
             const std::uint8_t a = coverage[std::size_t(j) * w + i];
             if (cx < 0 || cx >= width() || a == 0) continue;
             const std::size_t k = std::size_t(cy) * width() + cx;
-            if (!clipped(k)) pixels[k] = blendOver(pixels[k], rgb, a);
+            if (!clipped(cx, cy)) pixels[k] = blendOver(pixels[k], rgb, a);
         }
     }
 }

@@ -90,8 +90,8 @@ void PlaybackCanvas::combineClip(const Contours& shape, FillRule rule, ClipCombi
     const PixelContours s = toPixels(shape);
     if (!afford(s.points, 0, s.points.size())) return;
     budget_.charge(std::uint64_t(width()) * height());
-    std::vector<std::uint8_t> area =
-        raster::coverageMask(width(), height(), s.points.data(), s.counts.data(), s.counts.size(), rule);
+    raster::ClipArea area =
+        raster::coverageArea(width(), height(), s.points.data(), s.counts.data(), s.counts.size(), rule);
     surface_.setClip(raster::combineClip(surface_.clip(), std::move(area), how));
 }
 

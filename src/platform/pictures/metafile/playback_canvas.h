@@ -75,7 +75,7 @@ private:
     // the rows and pixels of its extent, grown by `reach`, in the picture.
     // False when the budget does not cover it; nothing is drawn then.
     bool afford(const std::vector<raster::Point>& points, std::int64_t reach, std::uint64_t perRow);
-    bool clipped(std::size_t index) const { return clip() && !(*clip())[index]; }
+    bool clipped(int x, int y) const { return clip() && !clip()->contains(x, y); }
     void setPen(double width, raster::Colour colour);
 
     raster::Surface surface_;
