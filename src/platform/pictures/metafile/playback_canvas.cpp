@@ -30,7 +30,14 @@ int penPixels(double width) {
 }  // namespace
 
 // Half a pixel rounds up, as the records' own integers do.
-std::int32_t PlaybackCanvas::toPixel(double v) { return std::int32_t(std::floor(clampFar(v) + 0.5)); }
+std::int32_t PlaybackCanvas::toPixel(double v) {
+    if (!(v > -kFar && v < kFar)) v = clampFar(v);
+    // floor(v + 0.5) without a call into the maths library, which every
+    // point of every figure would pay for: truncation rounds up below zero.
+    const double t = v + 0.5;
+    const auto i = std::int32_t(t);
+    return i > t ? i - 1 : i;
+}
 raster::Point PlaybackCanvas::toPixel(PointF p) { return {toPixel(p.x), toPixel(p.y)}; }
 
 PlaybackCanvas::PlaybackCanvas(int width, int height, PlaybackBudget& budget)
@@ -49,6 +56,10 @@ raster::Surface PlaybackCanvas::release() {
 
 PlaybackCanvas::PixelContours PlaybackCanvas::toPixels(const Contours& shape) const {
     PixelContours out;
+    std::size_t total = 0;
+    for (const Contour& c : shape) total += c.points.size();
+    out.points.reserve(total);
+    out.counts.reserve(shape.size());
     for (const Contour& c : shape) {
         for (PointF p : c.points) out.points.push_back(toPixel(p));
         out.counts.push_back(c.points.size());
