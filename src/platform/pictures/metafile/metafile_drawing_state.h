@@ -2,11 +2,13 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "metafile_geometry.h"
 #include "raster/clip.h"
+#include "raster/stroke_geometry.h"
 #include "raster/surface.h"
 
 // The drawing state a figure is drawn with, as the players hand it on: pens,
@@ -19,10 +21,25 @@ using raster::ClipCombine;
 using raster::Colour;
 using raster::RasterOp;
 
+// What an extended pen adds to a plain one: its line style, and for a
+// geometric pen its ends and joins.
+struct PenStyle {
+    std::uint32_t dash = 0;  // the style word's line style: solid, dash, dot, ..., user style, alternate
+    bool geometric = false;
+    raster::LineCap cap = raster::LineCap::Round;
+    raster::LineJoin join = raster::LineJoin::Round;
+    // A user style's lengths, dash first: logical units for a geometric pen,
+    // pixels for a cosmetic one; device pixels once handed to a target.
+    std::vector<double> user;
+};
+
 struct Pen {
     bool null = false;
     double width = 0;  // logical units; 0 is the thinnest line
     Colour colour = 0;
+    // None for the solid pen with round ends and joins that every other
+    // pen record makes.
+    std::shared_ptr<const PenStyle> style;
 };
 
 struct Brush {

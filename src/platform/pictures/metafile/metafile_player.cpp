@@ -138,7 +138,7 @@ void DcPlayer::output(Contours shape, bool fillable) {
         return;
     }
     if (fillable && !dc_.brush.null) target_.fill(shape, dc_.fillRule, dc_.brush);
-    if (!dc_.pen.null) target_.stroke(shape, penWidth(), dc_.pen);
+    if (!dc_.pen.null) target_.stroke(shape, penWidth(), devicePen());
 }
 
 void DcPlayer::draw(const std::vector<std::vector<PointF>>& figures, FigureKind kind) {
@@ -172,7 +172,7 @@ void DcPlayer::lineTo(const std::vector<PointF>& points) {
     } else if (!dc_.pen.null) {
         Contour c{{m.map(dc_.position)}, false};
         for (PointF p : points) c.points.push_back(m.map(p));
-        target_.stroke(Contours{std::move(c)}, penWidth(), dc_.pen);
+        target_.stroke(Contours{std::move(c)}, penWidth(), devicePen());
     }
     dc_.position = points.back();
 }
@@ -206,10 +206,20 @@ void DcPlayer::polyBezier(const std::vector<PointF>& controls) {
         output(Contours{Contour{flattenPathBezier(toDevice(controls)), false}}, false);
         return;
     }
-    if (!dc_.pen.null) target_.polyBezier(toDevice(controls), penWidth(), dc_.pen);
+    if (!dc_.pen.null) target_.polyBezier(toDevice(controls), penWidth(), devicePen());
 }
 
 double DcPlayer::penWidth() const { return dc_.pen.width * deviceScale(); }
+
+Pen DcPlayer::devicePen() const {
+    if (!dc_.pen.style || !dc_.pen.style->geometric || dc_.pen.style->user.empty()) return dc_.pen;
+    auto style = std::make_shared<PenStyle>(*dc_.pen.style);
+    const double scale = deviceScale();
+    for (double& length : style->user) length *= scale;
+    Pen pen = dc_.pen;
+    pen.style = std::move(style);
+    return pen;
+}
 
 std::vector<PointF> DcPlayer::toDevice(const std::vector<PointF>& logical) const {
     const Affine m = logicalToDevice();
@@ -244,7 +254,7 @@ void DcPlayer::boxFigure(BoxFigure kind, PointF a, PointF b, PointF corner) {
     }
     if (!inPath_ && upright) {
         if (!dc_.pen.null || !dc_.brush.null)
-            target_.boxFigure(kind, box, deviceCorner, dc_.pen, penWidth(), dc_.brush);
+            target_.boxFigure(kind, box, deviceCorner, devicePen(), penWidth(), dc_.brush);
         return;
     }
     if (kind == BoxFigure::Rectangle && !upright) {
@@ -306,7 +316,7 @@ void DcPlayer::fillPath(PathUse use) {
     const bool fill = use != PathUse::Stroke, stroke = use != PathUse::Fill;
     inPath_ = false;
     if (fill && !dc_.brush.null) target_.fill(path_, dc_.fillRule, dc_.brush);
-    if (stroke && !dc_.pen.null) target_.stroke(path_, penWidth(), dc_.pen);
+    if (stroke && !dc_.pen.null) target_.stroke(path_, penWidth(), devicePen());
     path_.clear();
 }
 

@@ -141,6 +141,9 @@ private:
     bool deviceBox(PointF a, PointF b, DeviceBox& box) const;
     // The pen's width in device pixels.
     double penWidth() const;
+    // The pen as the target takes it: a geometric user style's lengths in
+    // device pixels.
+    Pen devicePen() const;
 
     DrawTarget& target_;
     PlaybackBudget& budget_;
@@ -160,6 +163,9 @@ inline Colour readColour(ByteReader& r) { return r.u32() & 0x00FFFFFFu; }
 // The objects and modes both forms' records hold, their integers of `size`.
 // A logical pen: style, width (a point whose x is the width), colour.
 Pen readLogPen(ByteReader& r, FieldSize size);
+// An extended logical pen: style, width, brush style, colour, hatch and the
+// user style's lengths.
+Pen readExtendedPen(ByteReader& r);
 // A logical brush: style and colour; hatched brushes are drawn solid.
 Brush readLogBrush(ByteReader& r, FieldSize size);
 // A logical font; its face is UTF-16 in the enhanced form and bytes in the

@@ -115,6 +115,10 @@ void PlaybackCanvas::fill(const Contours& shape, FillRule rule, const Brush& bru
 }
 
 void PlaybackCanvas::stroke(const Contours& shape, double width, const Pen& pen) {
+    if (pen.style) {
+        styledStroke(shape, width, pen);
+        return;
+    }
     setPen(width, pen.colour);
     const std::int64_t reach = surface_.penWidth();
     for (const Contour& c : shape) {
@@ -143,6 +147,15 @@ void PlaybackCanvas::stroke(const Contours& shape, double width, const Pen& pen)
 
 void PlaybackCanvas::boxFigure(BoxFigure kind, const DeviceBox& box, PointF corner, const Pen& pen, double penWidth,
                        const Brush& brush) {
+    if (pen.style && !pen.null) {
+        // The inside as without a pen, then the outline in the pen's style.
+        boxFigure(kind, box, corner, Pen{true, 0, 0}, 0, brush);
+        stroke(kind == BoxFigure::Rectangle ? rectangleContours(box)
+               : kind == BoxFigure::Ellipse ? ellipseContours(box)
+                                            : roundRectContours(box, corner),
+               penWidth, pen);
+        return;
+    }
     if (pen.null && brush.null) return;
     raster::Point a = toPixel(PointF{box.left, box.top}), b = toPixel(PointF{box.right, box.bottom});
     if (pen.null) {
@@ -168,6 +181,10 @@ void PlaybackCanvas::boxFigure(BoxFigure kind, const DeviceBox& box, PointF corn
 
 void PlaybackCanvas::polyBezier(const std::vector<PointF>& controls, double width, const Pen& pen) {
     if (pen.null || controls.size() < 4) return;
+    if (pen.style) {
+        stroke(Contours{Contour{flattenPathBezier(controls), false}}, width, pen);
+        return;
+    }
     // A start point and whole segments only.
     const std::size_t count = controls.size() - (controls.size() - 1) % 3;
     std::vector<raster::Point> pts;

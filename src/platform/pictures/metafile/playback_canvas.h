@@ -77,6 +77,9 @@ private:
     bool afford(const std::vector<raster::Point>& points, std::int64_t reach, std::uint64_t perRow);
     bool clipped(int x, int y) const { return clip() && !clip()->contains(x, y); }
     void setPen(double width, raster::Colour colour);
+    // An extended pen's lines: dashed, and with its ends and joins when it
+    // is geometric and wide (styled_stroke.cpp).
+    void styledStroke(const Contours& contours, double width, const Pen& pen);
 
     raster::Surface surface_;
     PlaybackBudget& budget_;

@@ -121,7 +121,12 @@ private:
         if (body_.size() >= kMaxOutput) budget_.spendAll();
     }
     static std::vector<std::uint8_t> penRecord(const Pen& pen, double width) {
-        const std::uint16_t style = pen.null ? penstyle::Null : penstyle::Solid;
+        // The old form's pens dash only when thin, in their own lengths;
+        // other extended pens are written solid.
+        std::uint16_t style = pen.null ? penstyle::Null : penstyle::Solid;
+        if (!pen.null && pen.style && !pen.style->geometric && pen.style->dash >= penstyle::Dash &&
+            pen.style->dash <= penstyle::DashDotDot)
+            style = std::uint16_t(pen.style->dash);
         return Record(wmr::CreatePenIndirect).u16(style).i16(width).u16(0).u32(pen.colour).finish();
     }
     static std::vector<std::uint8_t> brushRecord(const Brush& brush) {
