@@ -107,6 +107,20 @@ TEST(ExtendedPen, DashesRepeatWithTheLengthsOfTheirStyle) {
     EXPECT_EQ(set, 15);
 }
 
+// A line reaching far past the picture with dashes of a unit each: only
+// those over the picture are made, in their places, so it finishes and
+// shows where it crosses.
+TEST(ExtendedPen, TinyDashesAlongAFarReachingLineShowWhereItCrosses) {
+    Bytes body;
+    extPen(body, kGeometric | kFlat | kUserStyle, 6, {2, 2});
+    line(body, -2000000, 30, 2000000, 30);
+    const std::vector<bool> drawn = play(body);
+    ASSERT_EQ(drawn.size(), std::size_t(kWidth * kHeight));
+    const std::vector<int> r = runs(drawn, 30, 0, kWidth);
+    ASSERT_GE(r.size(), 20u);
+    for (std::size_t i = 1; i + 1 < r.size(); ++i) EXPECT_NEAR(r[i], 2, 1) << "run " << i;
+}
+
 // The pixels left of a line's start that its end covers, on its centre row
 // and five pixels off it: a pen 12 wide from x = 20.
 TEST(ExtendedPen, EndsReachPastTheLineAsTheirKindSays) {

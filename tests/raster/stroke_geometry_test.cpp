@@ -93,6 +93,28 @@ TEST(StrokeGeometry, PixelStepDashesAlternatePixelsOnADiagonal) {
     }
 }
 
+// Dashes made only inside a window are those of the whole line there: the
+// pattern keeps its place along what is left out, also past whole cycles
+// and with an odd pattern.
+TEST(StrokeGeometry, DashesInAWindowKeepThePatternsPlace) {
+    const raster::DashWindow window{-10, -5, 10, 5};
+    const auto on = [](const std::vector<Polyline>& dashes, double x) {
+        for (const Polyline& d : dashes)
+            if (std::min(d.points.front().x, d.points.back().x) <= x && x <= std::max(d.points.front().x, d.points.back().x))
+                return true;
+        return false;
+    };
+    for (const std::vector<double>& pattern : {std::vector<double>{7, 3}, std::vector<double>{5, 2, 1}}) {
+        // Two segments, the first far out and crossing the window.
+        const Polyline line{{{-100000.5, 0}, {30, 0}, {30, 40}}, false};
+        const auto whole = raster::dashLine(line, pattern, DashMeasure::Length);
+        const auto windowed = raster::dashLine(line, pattern, DashMeasure::Length, 1000, &window);
+        EXPECT_LT(windowed.size(), 10u);
+        for (double x = -9.75; x < 10; x += 0.5)
+            EXPECT_EQ(on(windowed, x), on(whole, x)) << pattern.size() << " at " << x;
+    }
+}
+
 TEST(StrokeGeometry, EndCapsReachAsFarAsTheyShould) {
     // A segment of width 4 from (0, 0) to (10, 0).
     const Polyline line{{{0, 0}, {10, 0}}, false};

@@ -9,9 +9,6 @@ namespace {
 
 // Far outside any picture; points are clamped here before rounding.
 constexpr double kFar = 1e7;
-// Dashes past this many are not made: a hostile pattern of tiny dashes on a
-// long line must not make unbounded geometry.
-constexpr std::size_t kMaxPieces = std::size_t(1) << 20;
 
 double measure(PointD a, PointD b, DashMeasure how) {
     const double dx = std::fabs(b.x - a.x), dy = std::fabs(b.y - a.y);
@@ -58,7 +55,102 @@ bool finite(PointD p) { return std::isfinite(p.x) && std::isfinite(p.y); }
 
 }  // namespace
 
-std::vector<Polyline> dashLine(const Polyline& line, const std::vector<double>& pattern, DashMeasure how) {
+namespace {
+
+// Cuts one line into dashes, segment by segment.
+class Dasher {
+public:
+    Dasher(std::vector<double> pattern, double cycle, PointD start, std::size_t maxPieces)
+        : p_(std::move(pattern)), cycle_(cycle), left_(p_[0]), piece_{{start}, false}, maxPieces_(maxPieces) {}
+
+    bool full() const { return out_.size() >= maxPieces_; }
+
+    // Dashes along a to b, `len` long.
+    void walk(PointD a, PointD b, double len) {
+        double at = 0;
+        while (len - at >= left_ && !full()) {
+            at += left_;
+            const PointD q = lerp(a, b, at / len);
+            if (on_) {
+                piece_.points.push_back(q);
+                out_.push_back(std::move(piece_));
+                piece_ = Polyline{};
+            } else {
+                piece_ = Polyline{{q}, false};
+            }
+            next();
+        }
+        left_ -= len - at;
+        if (on_) piece_.points.push_back(b);
+    }
+
+    // The pattern runs on along a to b, `len` long, making nothing: the dash
+    // under way ends at a and the one there then starts at b.
+    void skip(PointD b, double len) {
+        if (on_ && piece_.points.size() >= 2) out_.push_back(std::move(piece_));
+        piece_ = Polyline{};
+        if (len < left_) {
+            left_ -= len;
+        } else {
+            // Whole cycles of the pattern change nothing.
+            double rest = std::fmod(len - left_, cycle_);
+            next();
+            while (rest >= left_) {
+                rest -= left_;
+                next();
+            }
+            left_ -= rest;
+        }
+        if (on_) piece_ = Polyline{{b}, false};
+    }
+
+    std::vector<Polyline> finish() {
+        // A dash that would start where the line ends is not one.
+        if (on_ && piece_.points.size() >= 2 &&
+            (piece_.points.front().x != piece_.points.back().x || piece_.points.front().y != piece_.points.back().y ||
+             piece_.points.size() > 2))
+            out_.push_back(std::move(piece_));
+        return std::move(out_);
+    }
+
+private:
+    void next() {
+        on_ = !on_;
+        index_ = (index_ + 1) % p_.size();
+        left_ = p_[index_];
+    }
+
+    std::vector<double> p_;
+    double cycle_;
+    std::size_t index_ = 0;
+    double left_;
+    bool on_ = true;
+    Polyline piece_;
+    std::vector<Polyline> out_;
+    std::size_t maxPieces_;
+};
+
+// The part [t0, t1] of a to b inside `w`; false when none is.
+bool clipToWindow(PointD a, PointD b, const DashWindow& w, double& t0, double& t1) {
+    t0 = 0, t1 = 1;
+    const double d[2] = {b.x - a.x, b.y - a.y}, from[2] = {a.x, a.y};
+    const double low[2] = {w.left, w.top}, high[2] = {w.right, w.bottom};
+    for (int k = 0; k < 2; ++k) {
+        if (d[k] == 0) {
+            if (from[k] < low[k] || from[k] > high[k]) return false;
+            continue;
+        }
+        double e0 = (low[k] - from[k]) / d[k], e1 = (high[k] - from[k]) / d[k];
+        if (e0 > e1) std::swap(e0, e1);
+        t0 = std::max(t0, e0), t1 = std::min(t1, e1);
+    }
+    return t0 < t1;
+}
+
+}  // namespace
+
+std::vector<Polyline> dashLine(const Polyline& line, const std::vector<double>& pattern, DashMeasure how,
+                               std::size_t maxPieces, const DashWindow* window) {
     std::vector<double> p;
     double total = 0;
     for (double v : pattern) {
@@ -67,43 +159,30 @@ std::vector<Polyline> dashLine(const Polyline& line, const std::vector<double>& 
         total += len;
     }
     if (p.empty() || !(total > 0) || line.points.empty()) return {line};
-    if (p.size() % 2) p.insert(p.end(), p.begin(), p.end());
-
+    if (p.size() % 2) {
+        p.insert(p.end(), p.begin(), p.end());
+        total *= 2;
+    }
     std::vector<PointD> pts = line.points;
     if (line.closed) pts.push_back(pts.front());
-    std::vector<Polyline> out;
-    std::size_t index = 0;
-    double left = p[0];
-    bool on = true;
-    Polyline piece{{pts[0]}, false};
-    for (std::size_t i = 0; i + 1 < pts.size() && out.size() < kMaxPieces; ++i) {
+    Dasher dasher(std::move(p), total, pts[0], maxPieces);
+    for (std::size_t i = 0; i + 1 < pts.size() && !dasher.full(); ++i) {
         const PointD a = pts[i], b = pts[i + 1];
         const double len = measure(a, b, how);
-        if (!(len > 0)) continue;
-        double at = 0;
-        while (len - at >= left && out.size() < kMaxPieces) {
-            at += left;
-            const PointD q = lerp(a, b, at / len);
-            if (on) {
-                piece.points.push_back(q);
-                out.push_back(std::move(piece));
-                piece = Polyline{};
-            } else {
-                piece = Polyline{{q}, false};
-            }
-            on = !on;
-            index = (index + 1) % p.size();
-            left = p[index];
+        if (!(len > 0) || !std::isfinite(len)) continue;
+        double t0 = 0, t1 = 1;
+        if (!window) {
+            dasher.walk(a, b, len);
+        } else if (!clipToWindow(a, b, *window, t0, t1)) {
+            dasher.skip(b, len);
+        } else {
+            const PointD in = lerp(a, b, t0), out = lerp(a, b, t1);
+            if (t0 > 0) dasher.skip(in, len * t0);
+            dasher.walk(in, out, len * (t1 - t0));
+            if (t1 < 1) dasher.skip(b, len * (1 - t1));
         }
-        left -= len - at;
-        if (on) piece.points.push_back(b);
     }
-    // A dash that would start where the line ends is not one.
-    if (on && piece.points.size() >= 2 &&
-        (piece.points.front().x != piece.points.back().x || piece.points.front().y != piece.points.back().y ||
-         piece.points.size() > 2))
-        out.push_back(std::move(piece));
-    return out;
+    return dasher.finish();
 }
 
 std::vector<std::vector<PointD>> strokeContours(const Polyline& line, const StrokeShape& shape) {

@@ -36,8 +36,15 @@ enum class DashMeasure { Length, PixelSteps };
 // with on and off swapped, as if written twice. A pattern that is empty or
 // sums to nothing leaves the line whole. A closed line is cut as the open
 // line round it and back to its start. Pieces of no length are kept where
-// their dash is, for the caps that make dots of them.
-std::vector<Polyline> dashLine(const Polyline& line, const std::vector<double>& pattern, DashMeasure measure);
+// their dash is, for the caps that make dots of them. At most `maxPieces`
+// are made: a pattern of tiny dashes along a long line is cut short there.
+// With a `window`, only the dashes' parts inside it are made, the pattern
+// running on along the rest without making anything.
+struct DashWindow {
+    double left, top, right, bottom;
+};
+std::vector<Polyline> dashLine(const Polyline& line, const std::vector<double>& pattern, DashMeasure measure,
+                               std::size_t maxPieces = std::size_t(1) << 20, const DashWindow* window = nullptr);
 
 struct StrokeShape {
     double width = 1;  // pixels

@@ -5,6 +5,7 @@
 // width, and a wide one is filled as the outline of its dashes with their
 // ends and joins, all at once, so that a raster operation meets each pixel
 // once.
+#include <algorithm>
 #include <vector>
 
 #include "playback_canvas.h"
@@ -12,6 +13,8 @@
 
 namespace pictures::metafile {
 namespace {
+
+constexpr std::uint64_t kMostDashes = std::uint64_t(1) << 18;
 
 // The predefined styles' on and off lengths, in units of the pen's width
 // for a geometric pen and of three pixels for a cosmetic one.
@@ -42,13 +45,21 @@ void PlaybackCanvas::styledStroke(const Contours& contours, double width, const 
     const std::vector<double> pattern = dashPattern(style, width);
     const bool wide = style.geometric && width >= 2;
     const auto measure = wide ? raster::DashMeasure::Length : raster::DashMeasure::PixelSteps;
+    // Dashes are made only where they may show: off the picture the
+    // pattern runs on without making any.
+    const double margin = width + 2;
+    const raster::DashWindow window{-margin, -margin, this->width() + margin, height() + margin};
     std::vector<raster::Polyline> dashes;
     for (const Contour& c : contours) {
         if (c.points.size() < 2) continue;
         raster::Polyline line{{}, c.closed};
         line.points.reserve(c.points.size());
         for (PointF p : c.points) line.points.push_back({p.x, p.y});
-        for (raster::Polyline& d : raster::dashLine(line, pattern, measure)) {
+        // No more dashes than the budget could pay two points each for, and
+        // at most kMostDashes a figure (a few tens of MiB of them).
+        const std::uint64_t affordable = budget_.remaining() / (2 * PlaybackBudget::kPerPoint) + 1;
+        const std::size_t most = std::size_t(std::min<std::uint64_t>(affordable, kMostDashes));
+        for (raster::Polyline& d : raster::dashLine(line, pattern, measure, most, &window)) {
             if (!budget_.take(d.points.size() * PlaybackBudget::kPerPoint)) return;
             dashes.push_back(std::move(d));
         }
@@ -70,7 +81,15 @@ void PlaybackCanvas::styledStroke(const Contours& contours, double width, const 
     const raster::StrokeShape shape{width, style.cap, style.join, 10};
     std::vector<raster::Point> points;
     std::vector<std::size_t> counts;
-    for (const raster::Polyline& d : dashes) raster::strokeOutline(d, shape, points, counts);
+    // Each dash's outline is paid for as a figure's points are, and a
+    // figure's outline is cut short past kMostPoints points (32 MiB).
+    constexpr std::size_t kMostPoints = std::size_t(1) << 22;
+    for (const raster::Polyline& d : dashes) {
+        const std::size_t before = points.size();
+        raster::strokeOutline(d, shape, points, counts);
+        if (!budget_.take((points.size() - before) * PlaybackBudget::kPerPoint)) return;
+        if (points.size() > kMostPoints) break;
+    }
     if (points.empty() || !afford(points, 0, points.size())) return;
     surface_.setBrushHollow(false);
     surface_.setBrushColour(pen.colour);
