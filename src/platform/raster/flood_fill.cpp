@@ -10,9 +10,9 @@
 // a word at a time. The bitmap is kept with the surface between fills and
 // each fill clears only the words it set: made afresh for every fill, a large
 // picture's map would cost page faults and unmapping on each, a third of the
-// fill's time at 2^28 pixels. The fill works on horizontal runs with an explicit stack of
-// runs still to look at, so neither recursion depth nor the stack grows beyond
-// what the picture holds.
+// fill's time at 2^28 pixels. The fill works on horizontal runs with an
+// explicit stack of runs still to look at, so neither recursion depth nor the
+// stack grows beyond what the picture holds.
 //
 // A large fill is bound by memory: each pixel has to be read for the border
 // test and written with the brush. Both happen in one pass over a run, a
