@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// 開啟舊檔 and 儲存檔案 of large 24-bit BMP files through the real main window
-// on Qt's offscreen platform: the open dialog answered with the file, the
-// picture read onto the canvas, then saved under a new name (encoded,
-// written to a temporary file, flushed and renamed). For each size it prints
+// 開啟舊檔 and 儲存檔案 of large 24-bit BMP files, and of large enhanced
+// metafiles, through the real main window on Qt's offscreen platform: the
+// open dialog answered with the file, the picture read onto the canvas (a
+// metafile played onto the pixels it is shown from), then saved under a new
+// name (encoded, written to a temporary file, flushed and renamed). For each size it prints
 // the time per pixel and the process's peak memory over what it held before
 // the command, beside the canvas's own pixels and the time to make a white
 // canvas of that size (fresh memory costs more to touch than decoding
@@ -10,12 +11,14 @@
 // from a mid-sized one, per pixel, how opening compares with making its
 // canvas, and how much more than its canvas each command costs.
 //
-//   large_picture_bench [WIDTHxHEIGHT ...]   (default 8000x6000 16384x16384)
+//   large_picture_bench [WIDTHxHEIGHT | emf:WIDTHxHEIGHT ...]
+//       (default 8000x6000 16384x16384 emf:5000x4000)
 //
 // Each figure is the median of three turns.
 #include <malloc.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include <QApplication>
 #include <QDir>
@@ -41,6 +44,7 @@ constexpr double kMiB = 1024.0 * 1024.0;
 
 struct Size {
     int width, height;
+    bool metafile = false;
     double pixels() const { return double(width) * height; }
     double canvasBytes() const { return pixels() * 4; }
 };
@@ -84,6 +88,73 @@ bool writeBitmap(const QString& path, Size s) {
     return bool(out);
 }
 
+// An enhanced metafile shown at `s` (a 96 dpi device, one logical unit a
+// pixel) of what a drawing program writes: a white page, a grid of filled
+// ellipses and polygons in pens and brushes of their own, a clip and a
+// line of text.
+bool writeMetafile(const QString& path, Size s) {
+    std::vector<std::uint8_t> out;
+    const auto put32 = [&](std::uint32_t v) {
+        for (int i = 0; i < 4; ++i) out.push_back(std::uint8_t(v >> (8 * i)));
+    };
+    std::uint32_t records = 0;
+    const auto record = [&](std::uint32_t type, std::vector<std::int32_t> params) {
+        put32(type), put32(std::uint32_t(8 + 4 * params.size()));
+        for (std::int32_t v : params) put32(std::uint32_t(v));
+        ++records;
+    };
+    // The header: bounds, frame in 0.01 mm, signature, version, sizes
+    // filled in at the end, three handles, a 1920 x 1080 pixel device of
+    // 508 x 286 mm.
+    const std::int32_t frameRight = std::int32_t(std::lround(s.width * 2540.0 / 96));
+    const std::int32_t frameBottom = std::int32_t(std::lround(s.height * 2540.0 / 96));
+    record(1, {0, 0, s.width - 1, s.height - 1, 0, 0, frameRight, frameBottom, 0x464D4520, 0x10000, 0, 0, 3, 0, 0,
+               0, 1920, 1080, 508, 286});
+    const auto brush = [&](std::uint32_t colour) {
+        record(40, {2}), record(39, {2, 0, std::int32_t(colour), 0}), record(37, {2});
+    };
+    const auto pen = [&](std::uint32_t colour, int width) {
+        record(40, {1}), record(38, {1, 0, width, 0, std::int32_t(colour)}), record(37, {1});
+    };
+    pen(0, 1);
+    brush(0xFFFFFF);
+    record(43, {0, 0, s.width, s.height});
+    record(33, {});
+    record(30, {s.width / 20, s.height / 20, s.width - s.width / 20, s.height - s.height / 20});
+    const int step = 100;
+    for (int y = 0; y < s.height; y += step) {
+        for (int x = 0; x < s.width; x += step) {
+            const std::uint32_t colour = std::uint32_t(x * 7 + y * 13) & 0xFFFFFFu;
+            pen(colour ^ 0x808080u, 1 + (x / step) % 3);
+            brush(colour);
+            if ((x / step + y / step) % 2) {
+                record(42, {x + 10, y + 10, x + step - 10, y + step - 10});
+            } else {
+                // A five-pointed star in 16-bit points.
+                record(86, {x, y, x + step, y + step, 5, (x + 50) | (y + 10) << 16, (x + 80) | (y + 90) << 16,
+                            (x + 10) | (y + 40) << 16, (x + 90) | (y + 40) << 16, (x + 20) | (y + 90) << 16});
+            }
+        }
+    }
+    record(34, {-1});
+    // One line of text: ExtTextOutW with its string after the fixed part.
+    const std::u16string text = u"畫布 metafile";
+    std::vector<std::int32_t> textRecord = {0, 0, s.width, 100, 1, 0, 0, 40, 40, std::int32_t(text.size()), 76, 0,
+                                            0, 0, 0, 0, 0};
+    for (std::size_t i = 0; i < text.size(); i += 2)
+        textRecord.push_back(std::int32_t(text[i] | (i + 1 < text.size() ? text[i + 1] : 0) << 16));
+    record(84, textRecord);
+    record(14, {0, 16, 20});
+    const auto set32 = [&](std::size_t at, std::uint32_t v) {
+        for (int i = 0; i < 4; ++i) out[at + i] = std::uint8_t(v >> (8 * i));
+    };
+    set32(48, std::uint32_t(out.size()));
+    set32(52, records);
+    std::ofstream file(path.toStdString(), std::ios::binary);
+    file.write(reinterpret_cast<const char*>(out.data()), std::streamsize(out.size()));
+    return bool(file);
+}
+
 struct Figures {
     double seconds = 0, peakOverBefore = 0;
 };
@@ -107,8 +178,8 @@ Figures measure(Command command) {
 }
 
 void print(const char* what, Size s, const Figures& f) {
-    std::printf("%-5s %5d x %-5d  %8.1f ms  %6.2f ns/pixel  peak +%7.1f MiB  (canvas %.1f MiB)\n", what, s.width,
-                s.height, f.seconds * 1e3, f.seconds * 1e9 / s.pixels(), f.peakOverBefore / kMiB,
+    std::printf("%-5s %-3s %5d x %-5d  %8.1f ms  %6.2f ns/pixel  peak +%7.1f MiB  (canvas %.1f MiB)\n", what,
+                s.metafile ? "emf" : "bmp", s.width, s.height, f.seconds * 1e3, f.seconds * 1e9 / s.pixels(), f.peakOverBefore / kMiB,
                 s.canvasBytes() / kMiB);
 }
 
@@ -116,9 +187,10 @@ std::vector<Size> sizesFrom(int argc, char** argv) {
     std::vector<Size> sizes;
     for (int i = 1; i < argc; ++i) {
         Size s{};
-        if (std::sscanf(argv[i], "%dx%d", &s.width, &s.height) == 2) sizes.push_back(s);
+        s.metafile = std::string(argv[i]).rfind("emf:", 0) == 0;
+        if (std::sscanf(argv[i] + (s.metafile ? 4 : 0), "%dx%d", &s.width, &s.height) == 2) sizes.push_back(s);
     }
-    if (sizes.empty()) sizes = {{8000, 6000}, {16384, 16384}};
+    if (sizes.empty()) sizes = {{8000, 6000}, {16384, 16384}, {5000, 4000, true}};
     return sizes;
 }
 
@@ -172,8 +244,9 @@ bool runAt(Size s, TForm1& form, Answerer& answers, const QString& opened, const
         Unit1::saved = true;
         answers.fileName = opened;
         open.push_back(measure([&] { form.mFopen->action()->trigger(); }));
-        const raster::Surface* shown = form.Image->picture().bitmap();
-        if (!answers.messages.isEmpty() || !shown || shown->width() != s.width || shown->height() != s.height)
+        const pictures::Picture& shown = form.Image->picture();
+        const bool kindShown = s.metafile ? shown.metafile() != nullptr : shown.bitmap() != nullptr;
+        if (!answers.messages.isEmpty() || !kindShown || shown.width() != s.width || shown.height() != s.height)
             return std::fprintf(stderr, "open failed: %s\n", qPrintable(answers.messages.join(" / "))), false;
         form.setWindowTitle(saved);
         Unit1::askFileName = false;
@@ -187,9 +260,12 @@ bool runAt(Size s, TForm1& form, Answerer& answers, const QString& opened, const
 }
 
 void printRatios(const std::vector<Result>& results) {
-    if (results.size() >= 2) {
-        const Result& a = results.front();
-        const Result& b = results.back();
+    std::vector<Result> bitmaps;
+    for (const Result& r : results)
+        if (!r.size.metafile) bitmaps.push_back(r);
+    if (bitmaps.size() >= 2) {
+        const Result& a = bitmaps.front();
+        const Result& b = bitmaps.back();
         const auto perPixel = [&](Figures Result::*f) {
             return (b.*f).seconds / b.size.pixels() / ((a.*f).seconds / a.size.pixels());
         };
@@ -200,11 +276,12 @@ void printRatios(const std::vector<Result>& results) {
     }
     std::printf("\nopen over making a white canvas of its size:\n");
     for (const Result& r : results)
-        std::printf("  %dx%d  %.2f\n", r.size.width, r.size.height, r.open.seconds / r.canvas.seconds);
+        std::printf("  %s %dx%d  %.2f\n", r.size.metafile ? "emf" : "bmp", r.size.width, r.size.height,
+                    r.open.seconds / r.canvas.seconds);
     // Opening adds the canvas; saving adds nothing that grows with the picture.
     std::printf("\npeak added beyond the canvas, MiB (goal: at most 16):\n");
     for (const Result& r : results)
-        std::printf("  %dx%d  open %+.1f  save %+.1f\n", r.size.width, r.size.height,
+        std::printf("  %s %dx%d  open %+.1f  save %+.1f\n", r.size.metafile ? "emf" : "bmp", r.size.width, r.size.height,
                     (r.open.peakOverBefore - r.size.canvasBytes()) / kMiB, r.save.peakOverBefore / kMiB);
 }
 
@@ -225,9 +302,11 @@ int main(int argc, char** argv) {
     for (const Size s : sizes) raster::Surface(s.width, s.height);
     std::vector<Result> results;
     for (const Size s : sizes) {
-        const QString opened = folder.filePath(QStringLiteral("%1x%2.bmp").arg(s.width).arg(s.height));
-        const QString saved = folder.filePath(QStringLiteral("saved.bmp"));
-        if (!writeBitmap(opened, s)) return std::fprintf(stderr, "cannot write %s\n", qPrintable(opened)), 1;
+        const QString type = s.metafile ? QStringLiteral("emf") : QStringLiteral("bmp");
+        const QString opened = folder.filePath(QStringLiteral("%1x%2.%3").arg(s.width).arg(s.height).arg(type));
+        const QString saved = folder.filePath(QStringLiteral("saved.") + type);
+        if (!(s.metafile ? writeMetafile(opened, s) : writeBitmap(opened, s)))
+            return std::fprintf(stderr, "cannot write %s\n", qPrintable(opened)), 1;
         Result r;
         if (!runAt(s, form, answers, opened, saved, r)) return 1;
         print("white", s, r.canvas);

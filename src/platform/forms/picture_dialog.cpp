@@ -44,7 +44,7 @@ QPixmap previewOf(const QString& path) {
         auto loaded = pictures::loadPicture(path.toStdString());
         if (!loaded)
             return {};
-        const QImage image = toQImage(pictures::renderPicture(loaded.value()));
+        const QImage image = shownImage(loaded.value());
         if (image.isNull())
             return {};
         return QPixmap::fromImage(image.scaled(kPreviewSize, kPreviewSize, Qt::KeepAspectRatio));

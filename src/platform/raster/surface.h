@@ -6,10 +6,13 @@
 #include <memory>
 #include <vector>
 
+#include "clip_area.h"
+
 namespace raster {
 
 namespace detail {
 class Ink;
+class FillMarks;
 }
 
 // A colour as the program passes it around: 0x00BBGGRR, red in the low byte.
@@ -69,10 +72,9 @@ struct PenDashes {
     std::uint32_t gap = 0;
 };
 
-// Which pixels drawing may change: one byte a pixel, row after row, 0 where
-// drawing is clipped away. Shared by whoever keeps it (saved drawing states)
-// until it is replaced.
-using ClipMask = std::shared_ptr<const std::vector<std::uint8_t>>;
+// Which pixels drawing may change, as runs on each row. Shared by whoever
+// keeps it (saved drawing states) until it is replaced.
+using ClipMask = std::shared_ptr<const ClipArea>;
 
 enum class FillRule { Alternate, Winding };
 
@@ -167,8 +169,11 @@ public:
     const PenDashes& penDashes() const { return penDashes_; }
     void setPenDashes(PenDashes dashes);
     const ClipMask& clip() const { return clip_; }
-    // A mask of any other size than width * height removes the clip.
+    // A clip of any other size than the picture's removes the clip.
     void setClip(ClipMask clip);
+    // Back to no clip, copy and a filled brush, letting go of the memory the
+    // raster operations kept: for pixels shown once playback is over.
+    void resetPlaybackState();
 
     // kInvalidColour outside the picture.
     Colour pixel(Point p) const;
@@ -189,15 +194,20 @@ private:
     bool writesPlainly() const { return plain_; }
     void writeMixed(std::uint32_t* at, std::size_t count, std::uint32_t value);
     // writeMixed of the brush tile's pixels; `first` is the index of `at`.
-    void writeTiled(std::uint32_t* at, std::size_t count, std::size_t first, const std::uint8_t* clip);
+    void writeTiled(std::uint32_t* at, std::size_t count, std::size_t first);
     // Starts a new ink: within one, a pixel that a raster operation reading
     // the destination already changed is not changed again, as figures made
     // of overlapping pieces (a wide pen's ends and bodies) would otherwise
     // combine it twice.
     void beginInk();
+    // Both flood fills: stopUnlike turns the border test round.
+    Rect floodFill(Point start, Colour colour, bool stopUnlike);
 
     struct FreePixels {
         void operator()(std::uint32_t* p) const;
+    };
+    struct FreeFillMarks {
+        void operator()(detail::FillMarks* marks) const;
     };
 
     int width_;
@@ -225,6 +235,9 @@ private:
     std::vector<std::uint8_t> once_;
     int onceTop_ = 0;
     int onceBottom_ = 0;
+    // The flood fills' record of the pixels they filled, made by the first
+    // fill and kept, all clear, between fills (flood_fill.cpp).
+    std::unique_ptr<detail::FillMarks, FreeFillMarks> fillMarks_;
 };
 
 // The stored pixel value a hollow brush gives: it has no opaque byte, which

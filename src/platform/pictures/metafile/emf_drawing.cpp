@@ -12,15 +12,12 @@ std::vector<PointF> EmfPlayer::readPoints(ByteReader& r, std::uint32_t count, Fi
     const bool small = size == FieldSize::Short;
     // The count is checked against the record before anything is made.
     if (count > r.remaining() / (small ? 4 : 8)) throw StreamEnded{};
-    std::vector<PointF> pts;
-    pts.reserve(count);
-    for (std::uint32_t i = 0; i < count; ++i) {
-        if (small) {
-            const double x = r.i16();
-            pts.push_back({x, double(r.i16())});
-        } else {
-            pts.push_back(readPointL(r));
-        }
+    const std::size_t step = small ? 4 : 8;
+    const std::uint8_t* p = r.take(std::size_t(count) * step);
+    std::vector<PointF> pts(count);
+    for (std::uint32_t i = 0; i < count; ++i, p += step) {
+        if (small) pts[i] = {double(std::int16_t(le16(p))), double(std::int16_t(le16(p + 2)))};
+        else pts[i] = {double(std::int32_t(le32(p))), double(std::int32_t(le32(p + 4)))};
     }
     return pts;
 }

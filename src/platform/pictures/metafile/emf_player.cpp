@@ -185,12 +185,8 @@ bool EmfPlayer::objectRecord(std::uint32_t type, ByteReader& r) {
     }
     case emr::ExtCreatePen: {
         GdiObject* o = slot(r.u32());
-        r.skip(16);
-        const std::uint32_t style = r.u32(), width = r.u32(), brushStyle = r.u32();
-        const Colour colour = readColour(r);
-        const bool geometric = (style & penstyle::TypeMask) == penstyle::Geometric;
-        const Pen pen{(style & penstyle::StyleMask) == penstyle::Null || brushStyle == brushstyle::Null,
-                      geometric ? double(width) : 0.0, colour};
+        r.skip(16);  // the pattern brush's bitmap
+        const Pen pen = readExtendedPen(r);
         if (o) *o = GdiObject{GdiObject::Kind::Pen, pen, {}, {}};
         return true;
     }

@@ -178,14 +178,14 @@ void PlaybackCanvas::stretchImage(const ArgbImage& src, const Placement& placeme
             if (placement.blend.active) {
                 // A blend takes the source pixel under the device pixel's centre.
                 const Run& col = columns[std::size_t(x - x0)];
-                if (clipped(i) || col.first < 0 || col.first >= src.width || rows.first < 0 || rows.first >= src.height)
+                if (clipped(int(x), int(y)) || col.first < 0 || col.first >= src.width || rows.first < 0 || rows.first >= src.height)
                     continue;
                 const std::uint32_t s = src.pixels[std::size_t(rows.first) * std::size_t(src.width) + std::size_t(col.first)];
                 pixels[i] = blendPixel(s, pixels[i], placement.blend);
                 continue;
             }
             std::uint32_t s = 0;
-            if (clipped(i) || !combined(src, columns[std::size_t(x - x0)], rows, placement.stretch, s)) continue;
+            if (clipped(int(x), int(y)) || !combined(src, columns[std::size_t(x - x0)], rows, placement.stretch, s)) continue;
             const std::uint32_t d = pixels[i] & 0xFFFFFFu;
             if (tile)
                 brush = tile->pixels[std::size_t(y % tile->height) * std::size_t(tile->width) +
@@ -217,7 +217,7 @@ void PlaybackCanvas::sampleImage(const ArgbImage& src, const Affine& toDevice) {
             const PointF s = inv.map({x + 0.5, y + 0.5});
             if (!(s.x >= 0 && s.y >= 0 && s.x < src.width && s.y < src.height)) continue;
             const std::size_t i = std::size_t(y) * width() + x;
-            if (clipped(i)) continue;
+            if (clipped(x, y)) continue;
             const std::uint32_t p = src.pixels[std::size_t(int(s.y)) * src.width + int(s.x)];
             pixels[i] = blendOver(pixels[i], p, p >> 24);
         }
@@ -236,7 +236,7 @@ void PlaybackCanvas::blendCoverage(int x, int y, int w, int h, const std::uint8_
             const std::uint8_t a = coverage[std::size_t(j) * w + i];
             if (cx < 0 || cx >= width() || a == 0) continue;
             const std::size_t k = std::size_t(cy) * width() + cx;
-            if (!clipped(k)) pixels[k] = blendOver(pixels[k], rgb, a);
+            if (!clipped(cx, cy)) pixels[k] = blendOver(pixels[k], rgb, a);
         }
     }
 }

@@ -8,6 +8,7 @@
 
 #include "metafile_geometry.h"
 #include "raster/clip.h"
+#include "raster/stroke_geometry.h"
 #include "raster/surface.h"
 
 // The drawing state a figure is drawn with, as the players hand it on: pens,
@@ -19,6 +20,18 @@ using raster::ClipCombine;
 // 0x00BBGGRR, as the records and the drawing surface hold colours.
 using raster::Colour;
 using raster::RasterOp;
+
+// What an extended pen adds to a plain one: its line style, and for a
+// geometric pen its ends and joins.
+struct PenStyle {
+    std::uint32_t dash = 0;  // the style word's line style: solid, dash, dot, ..., user style, alternate
+    bool geometric = false;
+    raster::LineCap cap = raster::LineCap::Round;
+    raster::LineJoin join = raster::LineJoin::Round;
+    // A user style's lengths, dash first: logical units for a geometric pen,
+    // pixels for a cosmetic one; device pixels once handed to a target.
+    std::vector<double> user;
+};
 
 struct Pen {
     Pen() = default;
@@ -35,6 +48,9 @@ struct Pen {
     bool opaqueGaps = false;
     // A wide pen that keeps a box figure's outline inside its box.
     bool insideFrame = false;
+    // None for the solid pen with round ends and joins that every other
+    // pen record makes.
+    std::shared_ptr<const PenStyle> style;
 };
 
 // A brush's pattern, `width` x `height` cells repeated from the picture's

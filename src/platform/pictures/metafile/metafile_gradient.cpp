@@ -33,7 +33,7 @@ void PlaybackCanvas::gradientBox(const GradientVertex& a, const GradientVertex& 
     for (int y = y0; y < y1; ++y) {
         for (int x = x0; x < x1; ++x) {
             const std::size_t i = std::size_t(y) * std::size_t(width()) + std::size_t(x);
-            if (clipped(i)) continue;
+            if (clipped(x, y)) continue;
             const double t = span == 0 ? 0 : ((vertical ? y : x) - from) / span;
             pixels[i] = 0xFF000000u | pixelOf(a.red + (double(b.red) - a.red) * t,
                                               a.green + (double(b.green) - a.green) * t,
@@ -50,8 +50,8 @@ void PlaybackCanvas::gradientTriangle(const GradientVertex& a, const GradientVer
     // The triangle's pixels, by the same coverage a filled figure has.
     if (!budget_.take(std::uint64_t(width()) * std::uint64_t(height()))) return;
     const std::size_t counts[1] = {3};
-    const std::vector<std::uint8_t> inside =
-        raster::coverageMask(width(), height(), pts, counts, 1, raster::FillRule::Alternate);
+    const raster::ClipArea inside =
+        raster::coverageArea(width(), height(), pts, counts, 1, raster::FillRule::Alternate);
     int l = width(), t = height(), r = 0, btm = 0;
     for (const raster::Point& p : pts) {
         l = std::min(l, p.x), r = std::max(r, p.x + 1);
@@ -62,7 +62,7 @@ void PlaybackCanvas::gradientTriangle(const GradientVertex& a, const GradientVer
     for (int y = t; y < btm; ++y) {
         for (int x = l; x < r; ++x) {
             const std::size_t i = std::size_t(y) * std::size_t(width()) + std::size_t(x);
-            if (!inside[i] || clipped(i)) continue;
+            if (!inside.contains(x, y) || clipped(x, y)) continue;
             const double wa = (double(pts[1].y - pts[2].y) * (x - pts[2].x) + double(pts[2].x - pts[1].x) * (y - pts[2].y)) / det;
             const double wb = (double(pts[2].y - pts[0].y) * (x - pts[2].x) + double(pts[0].x - pts[2].x) * (y - pts[2].y)) / det;
             const double wc = 1 - wa - wb;

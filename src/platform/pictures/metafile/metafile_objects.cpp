@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The logical pens, brushes and fonts of both forms' records, and the modes
 // they share, decoded once for both players.
+#include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "metafile_player.h"
 #include "wmf_records.h"
@@ -23,6 +25,43 @@ Pen readLogPen(ByteReader& r, FieldSize size) {
     const int dash = kind >= penstyle::Dash && kind <= penstyle::DashDotDot ? int(kind) : 0;
     Pen pen{kind == penstyle::Null, std::fabs(width), colour, dash};
     pen.insideFrame = kind == penstyle::InsideFrame;
+    return pen;
+}
+
+Pen readExtendedPen(ByteReader& r) {
+    const std::uint32_t style = r.u32(), width = r.u32(), brushStyle = r.u32();
+    const Colour colour = readColour(r);
+    const std::uint32_t dash = style & penstyle::StyleMask;
+    const bool geometric = (style & penstyle::TypeMask) == penstyle::Geometric;
+    Pen pen{dash == penstyle::Null || brushStyle == brushstyle::Null, geometric ? double(width) : 0.0, colour, {}};
+    auto extra = std::make_shared<PenStyle>();
+    extra->dash = dash;
+    extra->geometric = geometric;
+    switch (style & penstyle::EndCapMask) {
+    case penstyle::EndCapSquare: extra->cap = raster::LineCap::Square; break;
+    case penstyle::EndCapFlat: extra->cap = raster::LineCap::Flat; break;
+    default: break;
+    }
+    switch (style & penstyle::JoinMask) {
+    case penstyle::JoinBevel: extra->join = raster::LineJoin::Bevel; break;
+    case penstyle::JoinMiter: extra->join = raster::LineJoin::Miter; break;
+    default: break;
+    }
+    if (dash == penstyle::UserStyle && r.remaining() >= 8) {
+        r.skip(4);  // hatch
+        // At most sixteen lengths, as pens take.
+        const std::uint32_t count = std::min<std::uint32_t>(r.u32(), 16);
+        for (std::uint32_t i = 0; i < count && r.remaining() >= 4; ++i) extra->user.push_back(r.u32());
+    }
+    // Only geometric pens have ends and joins; only cosmetic ones alternate.
+    if (!geometric) extra->cap = raster::LineCap::Round, extra->join = raster::LineJoin::Round;
+    if (geometric && dash == penstyle::Alternate) extra->dash = penstyle::Solid;
+    const bool solid = extra->dash == penstyle::Solid || extra->dash == penstyle::InsideFrame ||
+                       (extra->dash == penstyle::UserStyle && extra->user.empty());
+    if (!(solid && extra->cap == raster::LineCap::Round && extra->join == raster::LineJoin::Round)) {
+        if (solid) extra->dash = penstyle::Solid;
+        pen.style = std::move(extra);
+    }
     return pen;
 }
 

@@ -6,14 +6,24 @@
 
 namespace pictures {
 
-ArgbImage playMetafile(const Metafile& m) {
+raster::Surface playMetafileSurface(const Metafile& m) {
     using namespace metafile;
-    if (m.width <= 0 || m.height <= 0 || std::uint64_t(m.width) * std::uint64_t(m.height) > maxPicturePixels()) return {};
+    if (m.width <= 0 || m.height <= 0 || std::uint64_t(m.width) * std::uint64_t(m.height) > maxPicturePixels())
+        return raster::Surface(0, 0);
     PlaybackBudget budget(m);
     PlaybackCanvas canvas(m.width, m.height, budget);
     if (m.form == Metafile::Form::Enhanced) playEnhancedRecords(m, canvas, budget, m.width, m.height);
     else playPlaceableRecords(m, canvas, budget, m.width, m.height);
-    return canvas.take();
+    return canvas.release();
+}
+
+ArgbImage playMetafile(const Metafile& m) {
+    const raster::Surface played = playMetafileSurface(m);
+    ArgbImage out;
+    out.width = played.width();
+    out.height = played.height();
+    out.pixels.assign(played.bits(), played.bits() + std::size_t(out.width) * out.height);
+    return out;
 }
 
 }  // namespace pictures

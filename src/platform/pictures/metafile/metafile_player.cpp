@@ -213,10 +213,20 @@ void DcPlayer::polyBezier(const std::vector<PointF>& controls) {
         output(Contours{Contour{flattenPathBezier(toDevice(controls)), false}}, false);
         return;
     }
-    if (!dc_.pen.null) target_.polyBezier(toDevice(controls), penWidth(), dc_.pen);
+    if (!dc_.pen.null) target_.polyBezier(toDevice(controls), penWidth(), devicePen());
 }
 
 double DcPlayer::penWidth() const { return dc_.pen.width * deviceScale(); }
+
+Pen DcPlayer::devicePen() const {
+    if (!dc_.pen.style || !dc_.pen.style->geometric || dc_.pen.style->user.empty()) return dc_.pen;
+    auto style = std::make_shared<PenStyle>(*dc_.pen.style);
+    const double scale = deviceScale();
+    for (double& length : style->user) length *= scale;
+    Pen pen = dc_.pen;
+    pen.style = std::move(style);
+    return pen;
+}
 
 std::vector<PointF> DcPlayer::toDevice(const std::vector<PointF>& logical) const {
     const Affine m = logicalToDevice();
@@ -258,7 +268,7 @@ void DcPlayer::boxFigure(BoxFigure kind, PointF a, PointF b, PointF corner) {
     }
     if (!inPath_ && upright) {
         if (!dc_.pen.null || !dc_.brush.null)
-            target_.boxFigure(kind, box, deviceCorner, dc_.pen, penWidth(), drawingBrush());
+            target_.boxFigure(kind, box, deviceCorner, drawingPen(), penWidth(), drawingBrush());
         return;
     }
     if (kind == BoxFigure::Rectangle && !upright) {
@@ -504,7 +514,7 @@ void DcPlayer::gradient(const std::vector<GradientVertex>& vertices, const std::
 }
 
 Pen DcPlayer::drawingPen() const {
-    Pen p = dc_.pen;
+    Pen p = devicePen();
     p.gap = dc_.background;
     p.opaqueGaps = dc_.opaqueBackground;
     return p;

@@ -179,6 +179,9 @@ private:
     std::vector<PointF> arcPoints(PointF a, PointF b, PointF start, PointF end) const;
     // The pen's width in device pixels.
     double penWidth() const;
+    // The pen as the target takes it: a geometric user style's lengths in
+    // device pixels.
+    Pen devicePen() const;
 
     DrawTarget& target_;
     PlaybackBudget& budget_;
@@ -198,6 +201,9 @@ inline Colour readColour(ByteReader& r) { return r.u32() & 0x00FFFFFFu; }
 // The objects and modes both forms' records hold, their integers of `size`.
 // A logical pen: style, width (a point whose x is the width), colour.
 Pen readLogPen(ByteReader& r, FieldSize size);
+// An extended logical pen: style, width, brush style, colour, hatch and the
+// user style's lengths.
+Pen readExtendedPen(ByteReader& r);
 // A logical brush: style and colour; hatched brushes are drawn solid.
 Brush readLogBrush(ByteReader& r, FieldSize size);
 // The 8 x 8 pattern of hatch style `style` (0 to 5), or none for another.

@@ -30,7 +30,14 @@ int penPixels(double width) {
 }  // namespace
 
 // Half a pixel rounds up, as the records' own integers do.
-std::int32_t PlaybackCanvas::toPixel(double v) { return std::int32_t(std::floor(clampFar(v) + 0.5)); }
+std::int32_t PlaybackCanvas::toPixel(double v) {
+    if (!(v > -kFar && v < kFar)) v = clampFar(v);
+    // floor(v + 0.5) without a call into the maths library, which every
+    // point of every figure would pay for: truncation rounds up below zero.
+    const double t = v + 0.5;
+    const auto i = std::int32_t(t);
+    return i > t ? i - 1 : i;
+}
 raster::Point PlaybackCanvas::toPixel(PointF p) { return {toPixel(p.x), toPixel(p.y)}; }
 
 PlaybackCanvas::PlaybackCanvas(int width, int height, PlaybackBudget& budget)
@@ -41,16 +48,18 @@ PlaybackCanvas::PlaybackCanvas(int width, int height, PlaybackBudget& budget)
     std::fill_n(surface_.bits(), std::size_t(surface_.width()) * surface_.height(), kUndrawn);
 }
 
-ArgbImage PlaybackCanvas::take() {
-    ArgbImage out;
-    out.width = width();
-    out.height = height();
-    out.pixels.assign(surface_.bits(), surface_.bits() + std::size_t(width()) * height());
-    return out;
+raster::Surface PlaybackCanvas::release() {
+    saved_.clear();
+    surface_.resetPlaybackState();
+    return std::move(surface_);
 }
 
 PlaybackCanvas::PixelContours PlaybackCanvas::toPixels(const Contours& shape) const {
     PixelContours out;
+    std::size_t total = 0;
+    for (const Contour& c : shape) total += c.points.size();
+    out.points.reserve(total);
+    out.counts.reserve(shape.size());
     for (const Contour& c : shape) {
         for (PointF p : c.points) out.points.push_back(toPixel(p));
         out.counts.push_back(c.points.size());
@@ -101,8 +110,8 @@ void PlaybackCanvas::combineClip(const Contours& shape, FillRule rule, ClipCombi
     const PixelContours s = toPixels(shape);
     if (!afford(s.points, 0, s.points.size())) return;
     budget_.charge(std::uint64_t(width()) * height());
-    std::vector<std::uint8_t> area =
-        raster::coverageMask(width(), height(), s.points.data(), s.counts.data(), s.counts.size(), rule);
+    raster::ClipArea area =
+        raster::coverageArea(width(), height(), s.points.data(), s.counts.data(), s.counts.size(), rule);
     surface_.setClip(raster::combineClip(surface_.clip(), std::move(area), how));
 }
 
@@ -114,6 +123,10 @@ void PlaybackCanvas::fill(const Contours& shape, FillRule rule, const Brush& bru
 }
 
 void PlaybackCanvas::stroke(const Contours& shape, double width, const Pen& pen) {
+    if (pen.style) {
+        styledStroke(shape, width, pen);
+        return;
+    }
     setPen(width, pen.colour);
     setDashes(pen);
     const std::int64_t reach = surface_.penWidth();
@@ -143,6 +156,15 @@ void PlaybackCanvas::stroke(const Contours& shape, double width, const Pen& pen)
 
 void PlaybackCanvas::boxFigure(BoxFigure kind, const DeviceBox& box, PointF corner, const Pen& pen, double penWidth,
                        const Brush& brush) {
+    if (pen.style && !pen.null) {
+        // The inside as without a pen, then the outline in the pen's style.
+        boxFigure(kind, box, corner, Pen{true, 0, 0}, 0, brush);
+        stroke(kind == BoxFigure::Rectangle ? rectangleContours(box)
+               : kind == BoxFigure::Ellipse ? ellipseContours(box)
+                                            : roundRectContours(box, corner),
+               penWidth, pen);
+        return;
+    }
     if (pen.null && brush.null) return;
     raster::Point a = toPixel(PointF{box.left, box.top}), b = toPixel(PointF{box.right, box.bottom});
     if (pen.null) {
@@ -168,6 +190,10 @@ void PlaybackCanvas::boxFigure(BoxFigure kind, const DeviceBox& box, PointF corn
 
 void PlaybackCanvas::polyBezier(const std::vector<PointF>& controls, double width, const Pen& pen) {
     if (pen.null || controls.size() < 4) return;
+    if (pen.style) {
+        stroke(Contours{Contour{flattenPathBezier(controls), false}}, width, pen);
+        return;
+    }
     // A start point and whole segments only.
     const std::size_t count = controls.size() - (controls.size() - 1) % 3;
     std::vector<raster::Point> pts;

@@ -28,7 +28,8 @@ public:
 
     int width() const { return surface_.width(); }
     int height() const { return surface_.height(); }
-    ArgbImage take();
+    // The pixels drawn, without the playback state; the canvas is spent.
+    raster::Surface release();
 
     void setRasterOp(RasterOp op) override { surface_.setRasterOp(op); }
     const ClipMask& clip() const { return surface_.clip(); }
@@ -76,7 +77,7 @@ private:
     // the rows and pixels of its extent, grown by `reach`, in the picture.
     // False when the budget does not cover it; nothing is drawn then.
     bool afford(const std::vector<raster::Point>& points, std::int64_t reach, std::uint64_t perRow);
-    bool clipped(std::size_t index) const { return clip() && !(*clip())[index]; }
+    bool clipped(int x, int y) const { return clip() && !clip()->contains(x, y); }
     void setPen(double width, raster::Colour colour);
     // A one-pixel pen's dashes, after setPen.
     void setDashes(const Pen& pen);
@@ -86,6 +87,9 @@ private:
     // The brush's pattern as stored pixels; gaps left alone unless the
     // brush fills them. Kept for the next figure of the same brush.
     raster::SharedBrushTile tileFor(const Brush& brush);
+    // An extended pen's lines: dashed, and with its ends and joins when it
+    // is geometric and wide (styled_stroke.cpp).
+    void styledStroke(const Contours& contours, double width, const Pen& pen);
 
     raster::Surface surface_;
     PlaybackBudget& budget_;

@@ -180,12 +180,12 @@ bool WmfPlayer::objectRecord(std::uint16_t f, ByteReader& r) {
 
 std::vector<PointF> WmfPlayer::readPoints(ByteReader& r, std::size_t count) {
     if (count > r.remaining() / 4) throw StreamEnded{};
-    std::vector<PointF> pts;
-    pts.reserve(count);
-    for (std::size_t i = 0; i < count; ++i) {
-        const double x = r.i16();
-        pts.push_back({x, double(r.i16())});
-    }
+    // Read straight from the checked bytes: files of many polygons spend
+    // more here than on anything but filling them.
+    const std::uint8_t* p = r.take(count * 4);
+    std::vector<PointF> pts(count);
+    for (std::size_t i = 0; i < count; ++i, p += 4)
+        pts[i] = {double(std::int16_t(le16(p))), double(std::int16_t(le16(p + 2)))};
     return pts;
 }
 
