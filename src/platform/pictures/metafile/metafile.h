@@ -17,6 +17,9 @@ Result<Metafile> readMetafile(const std::uint8_t* data, std::size_t size);
 // Plays the records at the metafile's own size; transparent where nothing
 // was drawn. Records that are not drawn are skipped.
 ArgbImage playMetafile(const Metafile& metafile);
+// The same picture played at width x height: its frame fills that size, and
+// its work is bounded as at its own size.
+ArgbImage playMetafile(const Metafile& metafile, int width, int height);
 
 // The file bytes in the requested form: the bytes as read when the form is
 // the one they were read in, otherwise the records converted.

@@ -57,14 +57,17 @@ private:
 }  // namespace
 }  // namespace metafile
 
-ArgbImage playMetafile(const Metafile& m) {
+ArgbImage playMetafile(const Metafile& m) { return playMetafile(m, m.width, m.height); }
+
+ArgbImage playMetafile(const Metafile& m, int width, int height) {
     using namespace metafile;
     if (m.width <= 0 || m.height <= 0 || std::uint64_t(m.width) * std::uint64_t(m.height) > maxPicturePixels()) return {};
+    if (width <= 0 || height <= 0 || std::uint64_t(width) * std::uint64_t(height) > maxPicturePixels()) return {};
     PlaybackBudget budget(m);
-    Canvas canvas(m.width, m.height, budget);
+    Canvas canvas(width, height, budget);
     CanvasTarget target(canvas);
-    if (m.form == Metafile::Form::Enhanced) playEnhancedRecords(m, target, budget, m.width, m.height);
-    else playPlaceableRecords(m, target, budget, m.width, m.height);
+    if (m.form == Metafile::Form::Enhanced) playEnhancedRecords(m, target, budget, width, height);
+    else playPlaceableRecords(m, target, budget, width, height);
     return canvas.take();
 }
 
