@@ -168,6 +168,40 @@ TEST(PicturePreview, LargeBitmapsAreTheWholePictureScaled) {
     }
 }
 
+// An icon image: header, colour table, colour rows and AND mask rows.
+Bytes iconImage(int width, int height, std::uint16_t bitCount, bool alphaInFourthBytes = true) {
+    const std::size_t entries = bitCount <= 8 ? std::size_t(1) << bitCount : 0;
+    const std::size_t rowBytes = (std::size_t(width) * bitCount + 31) / 32 * 4;
+    const std::size_t maskBytes = (std::size_t(width) + 31) / 32 * 4 * height;
+    Bytes colours = patterned(entries * 4 + rowBytes * height);
+    if (bitCount == 32 && !alphaInFourthBytes)
+        for (std::size_t i = entries * 4 + 3; i < colours.size(); i += 4) colours[i] = 0;
+    Bytes mask(maskBytes);
+    for (std::size_t i = 0; i < mask.size(); ++i) mask[i] = static_cast<std::uint8_t>(i * 13 + i / 97);
+    return testbytes::dibHeader({width, 2 * height, bitCount, 0, 40, static_cast<std::uint32_t>(entries)}) + colours +
+           mask;
+}
+
+// The image an icon shows (the largest, then the deepest) is sampled with
+// its mask, or its own alpha where it has one.
+TEST(PicturePreview, LargeIconsAreTheirShownImageScaled) {
+    picturetest::TestFolder folder;
+    const struct {
+        const char* name;
+        Bytes file;
+    } cases[] = {
+        {"8 bits with a mask, beside a small image", testbytes::iconFile({iconImage(16, 16, 24), iconImage(901, 601, 8)})},
+        {"32 bits, alpha in the fourth bytes", testbytes::iconFile({iconImage(640, 480, 32)})},
+        {"32 bits, fourth bytes zero: the mask", testbytes::iconFile({iconImage(480, 640, 32, false)})},
+        {"1 bit, the deeper of two of one size", testbytes::iconFile({iconImage(333, 999, 1), iconImage(333, 999, 4)})},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        picturetest::writeBytes(folder / "picture.ico", c.file);
+        expectPreviewsOf({folder / "picture.ico"});
+    }
+}
+
 // The sampling is Qt's: the old preview scaled the whole picture with
 // QImage::scaled, and every pixel it took is the one taken now.
 TEST(PicturePreview, ScalesAsQtScaledWithoutSmoothing) {

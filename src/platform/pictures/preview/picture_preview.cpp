@@ -1,14 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The preview of a picture file, chosen by its extension as loadPicture
-// chooses. Bitmaps are sampled from the file (bmp_preview.cpp); icons and
-// metafiles are read whole as opening reads them, since the file is all the
-// memory they hold beside what they show.
+// chooses. Bitmaps are sampled from the file (bmp_preview.cpp); icons
+// (icon_preview.cpp) and metafiles are read whole as opening reads them.
 #include "picture_preview.h"
 
 #include <algorithm>
 
 #include "pictures/file_io.h"
-#include "pictures/icon/ico_codec.h"
 #include "pictures/metafile/metafile.h"
 #include "pictures/picture_file.h"
 
@@ -101,11 +99,7 @@ Result<ArgbImage> loadPreview(const std::string& fileName, int boxWidth, int box
     auto file = readWholeFile(fileName);
     if (!file) return Result<ArgbImage>::failure(file.error());
     if (kind.value() == "ico") {
-        auto icon = readIcon(file.value().data.get(), file.value().size);
-        if (!icon) return Result<ArgbImage>::failure(icon.error());
-        const ArgbImage& shown = icon.value().shown;
-        const PreviewSize size = previewSize(shown.width, shown.height, boxWidth, boxHeight);
-        return scaleNearest(shown, size.width, size.height);
+        return previewIcon(file.value().data.get(), file.value().size, boxWidth, boxHeight);
     }
     auto metafile = readMetafile(file.value().data.get(), file.value().size);
     if (!metafile) return Result<ArgbImage>::failure(metafile.error());

@@ -42,5 +42,7 @@ Result<ArgbImage> loadPreview(const std::string& fileName, int boxWidth, int box
 
 // The bitmap part of loadPreview, over the bytes of a BMP file.
 Result<ArgbImage> previewBmp(const ByteSource& source, int boxWidth, int boxHeight);
+// The icon part, over the bytes of an icon file.
+Result<ArgbImage> previewIcon(const std::uint8_t* data, std::size_t size, int boxWidth, int boxHeight);
 
 }  // namespace pictures
