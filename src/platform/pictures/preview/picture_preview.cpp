@@ -105,6 +105,10 @@ Result<ArgbImage> loadPreview(const std::string& fileName, int boxWidth, int box
     if (!metafile) return Result<ArgbImage>::failure(metafile.error());
     const Metafile& m = metafile.value();
     const PreviewSize size = previewSize(m.width, m.height, boxWidth, boxHeight);
+    // A picture that fits the box is played at its own size and enlarged,
+    // as it always was: played larger its lines would be thinner than its
+    // enlarged pixels.
+    if (size.width >= m.width && size.height >= m.height) return scaleNearest(playMetafile(m), size.width, size.height);
     return playMetafile(m, size.width, size.height);
 }
 

@@ -35,8 +35,9 @@ ArgbImage scaleNearest(const ArgbImage& image, int width, int height);
 
 // The file's picture at previewSize of its own size: a bitmap sampled from
 // the file without decoding the rest (its pixels are those scaleNearest
-// takes from the whole picture), an icon's shown image scaled, a metafile
-// played at that size. Errors: those of loadPicture. Throws std::bad_alloc
+// takes from the whole picture), an icon's shown image sampled likewise, a
+// metafile larger than the box played at the preview's size (a smaller one
+// is played at its own and enlarged). Errors: those of loadPicture. Throws std::bad_alloc
 // when memory cannot hold the box.
 Result<ArgbImage> loadPreview(const std::string& fileName, int boxWidth, int boxHeight);
 
