@@ -12,6 +12,11 @@
 //
 //   large_picture_bench [WIDTHxHEIGHT ...]   (default 8000x6000 16384x16384)
 //
+// It also selects the file in the open dialog, which shows it in the
+// dialog's preview, and prints that command's time and peak memory beside
+// opening's and beside making the preview the way it was made before (the
+// whole picture read, rendered and scaled by Qt).
+//
 // Each figure is the median of three turns.
 #include <malloc.h>
 
@@ -22,6 +27,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QTemporaryDir>
@@ -33,6 +39,9 @@
 
 #include "app/unit1.h"
 #include "forms/application.h"
+#include "forms/shown_image.h"
+#include "pictures/picture_file.h"
+#include "pictures/preview/picture_preview.h"
 #include "ui/tform1.h"
 
 namespace {
@@ -90,8 +99,24 @@ struct Figures {
 
 struct Result {
     Size size;
-    Figures canvas, open, save;
+    Figures canvas, open, save, preview, previewBefore;
 };
+
+constexpr int kPreviewBox = 160;
+
+double previewBytes(Size s) {
+    const pictures::PreviewSize p = pictures::previewSize(s.width, s.height, kPreviewBox, kPreviewBox);
+    return double(p.width) * p.height * 4;
+}
+
+// The preview as it was made before: the whole picture read, rendered and
+// scaled down by Qt.
+QPixmap previewAsBefore(const QString& path) {
+    auto loaded = pictures::loadPicture(path.toStdString());
+    if (!loaded) return {};
+    const QImage image = forms::toQImage(pictures::renderPicture(loaded.value()));
+    return QPixmap::fromImage(image.scaled(kPreviewBox, kPreviewBox, Qt::KeepAspectRatio));
+}
 
 // Runs a menu command, timing it and taking the peak memory it added.
 template <class Command>
@@ -161,7 +186,10 @@ constexpr int kTurns = 3;
 // Makes a white canvas, opens the file and saves it under a new name, each
 // kTurns times; false with a message when a command failed.
 bool runAt(Size s, TForm1& form, Answerer& answers, const QString& opened, const QString& saved, Result& out) {
-    std::vector<Figures> canvas, open, save;
+    std::vector<Figures> canvas, open, save, preview, previewBefore;
+    QFileDialog* dialog = form.OPDialog->dialog();
+    auto* label = dialog->findChild<QLabel*>(QStringLiteral("preview"));
+    const pictures::PreviewSize box = pictures::previewSize(s.width, s.height, kPreviewBox, kPreviewBox);
     for (int turn = 0; turn < kTurns; ++turn) {
         // The canvas of the turn before is let go first, as a small picture.
         form.Image->setPicture(pictures::Picture::fromBitmap(std::make_unique<raster::Surface>(64, 64)));
@@ -169,6 +197,16 @@ bool runAt(Size s, TForm1& form, Answerer& answers, const QString& opened, const
             raster::Surface white(s.width, s.height);
             asm volatile("" : : "r"(white.bits()) : "memory");
         }));
+        label->clear();
+        preview.push_back(measure([&] { emit dialog->currentChanged(opened); }));
+        if (label->pixmap().size() != QSize(box.width, box.height))
+            return std::fprintf(stderr, "no preview of %s\n", qPrintable(opened)), false;
+        label->clear();
+        QPixmap before;
+        previewBefore.push_back(measure([&] { before = previewAsBefore(opened); }));
+        if (before.size() != QSize(box.width, box.height))
+            return std::fprintf(stderr, "no preview as before of %s\n", qPrintable(opened)), false;
+        before = {};
         Unit1::saved = true;
         answers.fileName = opened;
         open.push_back(measure([&] { form.mFopen->action()->trigger(); }));
@@ -182,7 +220,7 @@ bool runAt(Size s, TForm1& form, Answerer& answers, const QString& opened, const
         if (!answers.messages.isEmpty() || !Unit1::saved || QFile(saved).size() != QFile(opened).size())
             return std::fprintf(stderr, "save failed: %s\n", qPrintable(answers.messages.join(" / "))), false;
     }
-    out = {s, median(canvas), median(open), median(save)};
+    out = {s, median(canvas), median(open), median(save), median(preview), median(previewBefore)};
     return true;
 }
 
@@ -202,6 +240,18 @@ void printRatios(const std::vector<Result>& results) {
     for (const Result& r : results)
         std::printf("  %dx%d  %.2f\n", r.size.width, r.size.height, r.open.seconds / r.canvas.seconds);
     // Opening adds the canvas; saving adds nothing that grows with the picture.
+    std::printf("\npreview over opening, time and peak (goal: time at most 1):\n");
+    for (const Result& r : results)
+        std::printf("  %dx%d  time %.4f  peak %.4f\n", r.size.width, r.size.height, r.preview.seconds / r.open.seconds,
+                    r.preview.peakOverBefore / r.open.peakOverBefore);
+    std::printf("\npreview peak added beyond its pixels, MiB (goal: at most 16):\n");
+    for (const Result& r : results)
+        std::printf("  %dx%d  %+.1f\n", r.size.width, r.size.height,
+                    (r.preview.peakOverBefore - previewBytes(r.size)) / kMiB);
+    std::printf("\npreview as before over now, time and peak:\n");
+    for (const Result& r : results)
+        std::printf("  %dx%d  time %.0f  peak %.0f\n", r.size.width, r.size.height,
+                    r.previewBefore.seconds / r.preview.seconds, r.previewBefore.peakOverBefore / r.preview.peakOverBefore);
     std::printf("\npeak added beyond the canvas, MiB (goal: at most 16):\n");
     for (const Result& r : results)
         std::printf("  %dx%d  open %+.1f  save %+.1f\n", r.size.width, r.size.height,
@@ -233,6 +283,8 @@ int main(int argc, char** argv) {
         print("white", s, r.canvas);
         print("open", s, r.open);
         print("save", s, r.save);
+        print("prev", s, r.preview);
+        print("prev0", s, r.previewBefore);
         results.push_back(r);
         QFile::remove(opened);
         QFile::remove(saved);
