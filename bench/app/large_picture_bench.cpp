@@ -15,7 +15,9 @@
 // It also selects the file in the open dialog, which shows it in the
 // dialog's preview, and prints that command's time and peak memory beside
 // opening's and beside making the preview the way it was made before (the
-// whole picture read, rendered and scaled by Qt).
+// whole picture read, rendered and scaled by Qt). An RLE8 file of each
+// size, runs of four pixels, is opened and previewed too: its preview has
+// to walk every code of the file, as opening does.
 //
 // Each figure is the median of three turns.
 #include <malloc.h>
@@ -93,13 +95,40 @@ bool writeBitmap(const QString& path, Size s) {
     return bool(out);
 }
 
+// An RLE8 BMP of runs of four pixels, a row of codes at a time.
+bool writeRleBitmap(const QString& path, Size s) {
+    std::vector<std::uint8_t> codes;
+    std::vector<std::uint8_t> head(54 + 256 * 4, 0);
+    const auto put = [&](std::size_t at, std::uint32_t v, int n) {
+        for (int i = 0; i < n; ++i) head[at + i] = std::uint8_t(v >> (8 * i));
+    };
+    const std::uint64_t rowCodes = (std::uint64_t(s.width) + 3) / 4 * 2 + 2;
+    const std::uint64_t bits = rowCodes * s.height + 2;
+    head[0] = 'B', head[1] = 'M';
+    put(2, std::uint32_t(head.size() + bits), 4), put(10, std::uint32_t(head.size()), 4), put(14, 40, 4);
+    put(18, std::uint32_t(s.width), 4), put(22, std::uint32_t(s.height), 4), put(26, 1, 2), put(28, 8, 2);
+    put(30, 1, 4), put(46, 256, 4);
+    for (std::uint32_t i = 0; i < 256; ++i) put(54 + 4 * i, i * 0x010101u ^ 0x3F00u, 4);
+    std::ofstream out(path.toStdString(), std::ios::binary);
+    out.write(reinterpret_cast<const char*>(head.data()), std::streamsize(head.size()));
+    std::vector<char> row;
+    for (int y = 0; y < s.height; ++y) {
+        row.clear();
+        for (int x = 0; x < s.width; x += 4) row.push_back(char(std::min(4, s.width - x))), row.push_back(char(x / 4 + y));
+        row.push_back(0), row.push_back(0);
+        out.write(row.data(), std::streamsize(row.size()));
+    }
+    out.write("\0\1", 2);
+    return bool(out);
+}
+
 struct Figures {
     double seconds = 0, peakOverBefore = 0;
 };
 
 struct Result {
     Size size;
-    Figures canvas, open, save, preview, previewBefore;
+    Figures canvas, open, save, preview, previewBefore, openRle, previewRle;
 };
 
 constexpr int kPreviewBox = 160;
@@ -132,7 +161,7 @@ Figures measure(Command command) {
 }
 
 void print(const char* what, Size s, const Figures& f) {
-    std::printf("%-5s %5d x %-5d  %8.1f ms  %6.2f ns/pixel  peak +%7.1f MiB  (canvas %.1f MiB)\n", what, s.width,
+    std::printf("%-6s %5d x %-5d  %8.1f ms  %6.2f ns/pixel  peak +%7.1f MiB  (canvas %.1f MiB)\n", what, s.width,
                 s.height, f.seconds * 1e3, f.seconds * 1e9 / s.pixels(), f.peakOverBefore / kMiB,
                 s.canvasBytes() / kMiB);
 }
@@ -224,6 +253,29 @@ bool runAt(Size s, TForm1& form, Answerer& answers, const QString& opened, const
     return true;
 }
 
+// Opens the RLE file and previews it, kTurns times each.
+bool runRleAt(Size s, TForm1& form, Answerer& answers, const QString& path, Result& out) {
+    std::vector<Figures> open, preview;
+    QFileDialog* dialog = form.OPDialog->dialog();
+    auto* label = dialog->findChild<QLabel*>(QStringLiteral("preview"));
+    for (int turn = 0; turn < kTurns; ++turn) {
+        form.Image->setPicture(pictures::Picture::fromBitmap(std::make_unique<raster::Surface>(64, 64)));
+        label->clear();
+        preview.push_back(measure([&] { emit dialog->currentChanged(path); }));
+        if (label->pixmap().isNull()) return std::fprintf(stderr, "no preview of %s\n", qPrintable(path)), false;
+        label->clear();
+        Unit1::saved = true;
+        answers.fileName = path;
+        open.push_back(measure([&] { form.mFopen->action()->trigger(); }));
+        const raster::Surface* shown = form.Image->picture().bitmap();
+        if (!answers.messages.isEmpty() || !shown || shown->width() != s.width || shown->height() != s.height)
+            return std::fprintf(stderr, "open failed: %s\n", qPrintable(answers.messages.join(" / "))), false;
+    }
+    out.openRle = median(open);
+    out.previewRle = median(preview);
+    return true;
+}
+
 void printRatios(const std::vector<Result>& results) {
     if (results.size() >= 2) {
         const Result& a = results.front();
@@ -244,10 +296,14 @@ void printRatios(const std::vector<Result>& results) {
     for (const Result& r : results)
         std::printf("  %dx%d  time %.4f  peak %.4f\n", r.size.width, r.size.height, r.preview.seconds / r.open.seconds,
                     r.preview.peakOverBefore / r.open.peakOverBefore);
+    for (const Result& r : results)
+        std::printf("  %dx%d RLE8  time %.4f  peak %.4f\n", r.size.width, r.size.height,
+                    r.previewRle.seconds / r.openRle.seconds, r.previewRle.peakOverBefore / r.openRle.peakOverBefore);
     std::printf("\npreview peak added beyond its pixels, MiB (goal: at most 16):\n");
     for (const Result& r : results)
-        std::printf("  %dx%d  %+.1f\n", r.size.width, r.size.height,
-                    (r.preview.peakOverBefore - previewBytes(r.size)) / kMiB);
+        std::printf("  %dx%d  %+.1f  RLE8 %+.1f\n", r.size.width, r.size.height,
+                    (r.preview.peakOverBefore - previewBytes(r.size)) / kMiB,
+                    (r.previewRle.peakOverBefore - previewBytes(r.size)) / kMiB);
     std::printf("\npreview as before over now, time and peak:\n");
     for (const Result& r : results)
         std::printf("  %dx%d  time %.0f  peak %.0f\n", r.size.width, r.size.height,
@@ -280,13 +336,19 @@ int main(int argc, char** argv) {
         if (!writeBitmap(opened, s)) return std::fprintf(stderr, "cannot write %s\n", qPrintable(opened)), 1;
         Result r;
         if (!runAt(s, form, answers, opened, saved, r)) return 1;
+        QFile::remove(opened);
+        const QString rle = folder.filePath(QStringLiteral("%1x%2-rle8.bmp").arg(s.width).arg(s.height));
+        if (!writeRleBitmap(rle, s)) return std::fprintf(stderr, "cannot write %s\n", qPrintable(rle)), 1;
+        if (!runRleAt(s, form, answers, rle, r)) return 1;
+        QFile::remove(rle);
         print("white", s, r.canvas);
         print("open", s, r.open);
         print("save", s, r.save);
         print("prev", s, r.preview);
         print("prev0", s, r.previewBefore);
+        print("open8r", s, r.openRle);
+        print("prev8r", s, r.previewRle);
         results.push_back(r);
-        QFile::remove(opened);
         QFile::remove(saved);
     }
     printRatios(results);

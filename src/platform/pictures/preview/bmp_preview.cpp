@@ -24,9 +24,9 @@ class PieceReader {
 public:
     PieceReader(const ByteSource& source, std::uint64_t offset) : source_(source), next_(offset) {}
 
-    std::uint8_t u8() { return *take(1); }
+    std::uint8_t u8() { return pos_ < buffer_.size() ? buffer_[pos_++] : *refillAndTake(1); }
     const std::uint8_t* take(std::size_t n) {
-        if (buffered() < n) refill(n);
+        if (buffered() < n) return refillAndTake(n);
         const std::uint8_t* p = buffer_.data() + pos_;
         pos_ += n;
         return p;
@@ -37,7 +37,7 @@ public:
 private:
     std::size_t buffered() const { return buffer_.size() - pos_; }
 
-    void refill(std::size_t n) {
+    const std::uint8_t* refillAndTake(std::size_t n) {
         buffer_.erase(buffer_.begin(), buffer_.begin() + static_cast<std::ptrdiff_t>(pos_));
         pos_ = 0;
         const std::size_t kept = buffer_.size();
@@ -46,6 +46,8 @@ private:
         if (!source_.read(next_, buffer_.data() + kept, more)) throw StreamEnded{};
         next_ += more;
         if (buffer_.size() < n) throw StreamEnded{};
+        pos_ = n;
+        return buffer_.data();
     }
 
     const ByteSource& source_;
@@ -61,25 +63,33 @@ private:
 class SampledRows {
 public:
     SampledRows(const dib::Layout& l, const std::vector<int>& cols, const std::vector<int>& rows, ArgbImage& out)
-        : height_(l.height), cols_(cols), rows_(rows), out_(out), current_(static_cast<int>(rows.size()) - 1) {}
+        : height_(l.height), cols_(cols), rows_(rows), out_(out), current_(static_cast<int>(rows.size()) - 1) {
+        nextRow_ = storedRowOf(current_);
+    }
 
+    // Most rows are not sampled: they are passed over before anything else.
     void fill(int y, int x, int n, std::uint32_t colour) {
+        if (y < nextRow_) return;
         std::uint32_t* dst = rowFor(y);
         if (!dst) return;
         for (std::size_t j = firstColumn(x); j < cols_.size() && cols_[j] < x + n; ++j) dst[j] = colour;
     }
     template <class ColourOf>
     void pixels(int y, int x, int n, ColourOf colourOf) {
+        if (y < nextRow_) return;
         std::uint32_t* dst = rowFor(y);
         if (!dst) return;
         for (std::size_t j = firstColumn(x); j < cols_.size() && cols_[j] < x + n; ++j) dst[j] = colourOf(cols_[j] - x);
     }
 
 private:
+    int storedRowOf(int index) const { return index >= 0 ? height_ - 1 - rows_[std::size_t(index)] : height_; }
+
+    // The preview row of stored row y, which is at least the next sampled.
     std::uint32_t* rowFor(int y) {
-        const int pictureRow = height_ - 1 - y;
-        while (current_ >= 0 && rows_[current_] > pictureRow) --current_;
-        if (current_ < 0 || rows_[current_] != pictureRow) return nullptr;
+        while (storedRowOf(current_) < y) --current_;
+        nextRow_ = storedRowOf(current_);
+        if (nextRow_ != y) return nullptr;
         return out_.pixels.data() + std::size_t(current_) * out_.width;
     }
     std::size_t firstColumn(int x) const {
@@ -91,6 +101,7 @@ private:
     const std::vector<int>& rows_;
     ArgbImage& out_;
     int current_;
+    int nextRow_;
 };
 
 void copyRepeatedRows(const std::vector<int>& rows, ArgbImage& out) {
