@@ -182,6 +182,41 @@ Bytes iconImage(int width, int height, std::uint16_t bitCount, bool alphaInFourt
            mask;
 }
 
+// A PNG image whose rows use the five filters in turn (`badRow` one that
+// does not exist); its data is cut to `keep` bytes of rows when given.
+Bytes pngImage(int width, int height, int colourType, int depth, int interlace, int badRow = -1,
+               std::size_t keep = 0) {
+    const int channels = colourType == 6 ? 4 : colourType == 2 ? 3 : colourType == 4 ? 2 : 1;
+    const std::size_t bytesPerRow = (std::size_t(width) * channels * depth + 7) / 8;
+    // Interlaced rows are shorter: enough bytes for the longest layout.
+    Bytes raw;
+    const Bytes filler = patterned(bytesPerRow * 2 * height);
+    for (int y = 0, at = 0; y < 2 * height; ++y) {
+        raw.push_back(static_cast<std::uint8_t>(y == badRow ? 5 : y % 5));
+        raw.insert(raw.end(), filler.begin() + at, filler.begin() + at + std::ptrdiff_t(bytesPerRow));
+        at += static_cast<int>(bytesPerRow);
+    }
+    if (!interlace) raw.resize(height * (bytesPerRow + 1));
+    else {
+        // The seven passes' rows, each with its filter byte.
+        const int adam7[7][4] = {{0, 0, 8, 8}, {4, 0, 8, 8}, {0, 4, 4, 8}, {2, 0, 4, 4}, {0, 2, 2, 4}, {1, 0, 2, 2}, {0, 1, 1, 2}};
+        Bytes passes;
+        for (const auto& p : adam7) {
+            const int w = width > p[0] ? (width - p[0] + p[2] - 1) / p[2] : 0;
+            const int h = height > p[1] ? (height - p[1] + p[3] - 1) / p[3] : 0;
+            if (w == 0) continue;
+            const std::size_t bytes = (std::size_t(w) * channels * depth + 7) / 8;
+            for (int y = 0; y < h; ++y) {
+                passes.push_back(static_cast<std::uint8_t>(y % 5));
+                passes.insert(passes.end(), filler.begin() + y, filler.begin() + y + std::ptrdiff_t(bytes));
+            }
+        }
+        raw = passes;
+    }
+    if (keep) raw.resize(keep);
+    return testbytes::pngFile(testbytes::pngHeader(width, height, depth, colourType, interlace), raw);
+}
+
 // The image an icon shows (the largest, then the deepest) is sampled with
 // its mask, or its own alpha where it has one.
 TEST(PicturePreview, LargeIconsAreTheirShownImageScaled) {
@@ -194,6 +229,11 @@ TEST(PicturePreview, LargeIconsAreTheirShownImageScaled) {
         {"32 bits, alpha in the fourth bytes", testbytes::iconFile({iconImage(640, 480, 32)})},
         {"32 bits, fourth bytes zero: the mask", testbytes::iconFile({iconImage(480, 640, 32, false)})},
         {"1 bit, the deeper of two of one size", testbytes::iconFile({iconImage(333, 999, 1), iconImage(333, 999, 4)})},
+        {"PNG, every filter", testbytes::iconFile({iconImage(16, 16, 24), pngImage(701, 499, 6, 8, 0)})},
+        {"PNG, interlaced, 16 bits", testbytes::iconFile({pngImage(397, 611, 2, 16, 1)})},
+        {"PNG, 2-bit grey", testbytes::iconFile({pngImage(1000, 250, 0, 2, 0)})},
+        {"PNG, an unknown filter", testbytes::iconFile({pngImage(300, 200, 6, 8, 0, 77)})},
+        {"PNG, cut short", testbytes::iconFile({pngImage(300, 200, 6, 8, 0, -1, 60000)})},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -246,7 +286,7 @@ rlim_t mappedBytes() {
     if (setrlimit(RLIMIT_AS, &lowered) != 0) std::_Exit(3);
     auto preview = pictures::loadPreview(file, kBox, kBox);
     if (!preview) std::_Exit(4);
-    if (preview.value().width != kBox) std::_Exit(5);
+    if (preview.value().width != kBox || preview.value().height < 1) std::_Exit(5);
     try {
         auto opened = pictures::loadPicture(file);
         std::_Exit(opened ? 6 : 0);
@@ -269,7 +309,12 @@ TEST(PicturePreview, TheLargestPicturesArePreviewedInTheBoxsMemory) {
     picturetest::writeBytes(folder / "huge-rle.bmp", rle(kSide, kSide, false));
     // One row of 2^28 pixels: 32 MiB of bits.
     picturetest::writeBytes(folder / "wide.bmp", uncompressed({1 << 28, 1, 1}, 2));
-    for (const char* name : {"huge.bmp", "huge-rle.bmp", "wide.bmp"}) {
+    // A PNG icon image of 8192 x 8192 grey pixels in 70 kB: 64 MiB of rows.
+    constexpr int kPngSide = 8192;
+    picturetest::writeBytes(folder / "huge-png.ico",
+                            testbytes::iconFile({testbytes::pngFile(testbytes::pngHeader(kPngSide, kPngSide, 8, 0),
+                                                                    Bytes(std::size_t(kPngSide + 1) * kPngSide))}));
+    for (const char* name : {"huge.bmp", "huge-rle.bmp", "wide.bmp", "huge-png.ico"}) {
         SCOPED_TRACE(name);
         const std::string file = folder / name;
         EXPECT_EXIT(previewUnderLimit(file), ::testing::ExitedWithCode(0), "");

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // An icon file at a preview's size: the image the icon shows, chosen as
 // readIcon chooses it. A DIB image has only its sampled pixels decoded,
-// with its mask or its own alpha as decodeDib applies them; a PNG image is
-// decoded whole and scaled.
+// with its mask or its own alpha as decodeDib applies them; a PNG image has
+// its rows decoded as they inflate and only the sampled ones kept.
 #include <algorithm>
 
 #include "picture_preview.h"
@@ -68,10 +68,10 @@ Result<ArgbImage> previewIcon(const std::uint8_t* data, std::size_t size, int bo
     if (!found) return Result<ArgbImage>::failure(found.error());
     const IconImage& e = found.value();
     if (!e.isPng) return sampleDib(e, boxWidth, boxHeight);
-    auto image = decodePng(e.data, e.size, kIconNotValid);
-    if (!image) return Result<ArgbImage>::failure(image.error());
-    const PreviewSize fitted = previewSize(image.value().width, image.value().height, boxWidth, boxHeight);
-    return scaleNearest(image.value(), fitted.width, fitted.height);
+    return decodePngSampled(e.data, e.size, kIconNotValid, [&](int width, int height) {
+        const PreviewSize fitted = previewSize(width, height, boxWidth, boxHeight);
+        return PngSamples{sampleColumns(width, fitted.width), sampleRows(height, fitted.height)};
+    });
 }
 
 }  // namespace pictures
