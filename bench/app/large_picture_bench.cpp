@@ -249,7 +249,12 @@ bool runAt(Size s, TForm1& form, Answerer& answers, const QString& opened, const
         if (!answers.messages.isEmpty() || !Unit1::saved || QFile(saved).size() != QFile(opened).size())
             return std::fprintf(stderr, "save failed: %s\n", qPrintable(answers.messages.join(" / "))), false;
     }
-    out = {s, median(canvas), median(open), median(save), median(preview), median(previewBefore)};
+    out.size = s;
+    out.canvas = median(canvas);
+    out.open = median(open);
+    out.save = median(save);
+    out.preview = median(preview);
+    out.previewBefore = median(previewBefore);
     return true;
 }
 

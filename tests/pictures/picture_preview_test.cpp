@@ -245,7 +245,7 @@ TEST(PicturePreview, LargeIconsAreTheirShownImageScaled) {
 // The sampling is Qt's: the old preview scaled the whole picture with
 // QImage::scaled, and every pixel it took is the one taken now.
 TEST(PicturePreview, ScalesAsQtScaledWithoutSmoothing) {
-    for (const auto [width, height] : {std::pair{8000, 6000}, {16384, 3}, {3, 16384}, {7, 5}, {161, 160}, {1234, 999},
+    for (const auto& [width, height] : {std::pair{8000, 6000}, {16384, 3}, {3, 16384}, {7, 5}, {161, 160}, {1234, 999},
                                       {333, 1}, {1, 1}, {159, 4097}}) {
         SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
         pictures::ArgbImage whole{width, height, {}};
