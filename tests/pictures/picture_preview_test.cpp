@@ -299,6 +299,9 @@ rlim_t mappedBytes() {
 // than the process maps, the largest pictures are previewed, and opening
 // them fails for want of memory: the limit is one that opening needs.
 TEST(PicturePreview, TheLargestPicturesArePreviewedInTheBoxsMemory) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer reserves more address space than any limit allows";
+#endif
     picturetest::TestFolder folder;
     constexpr int kSide = 16384;
     const std::uint32_t rowBytes = kSide * 3;
