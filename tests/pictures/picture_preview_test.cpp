@@ -217,6 +217,24 @@ Bytes pngImage(int width, int height, int colourType, int depth, int interlace, 
     return testbytes::pngFile(testbytes::pngHeader(width, height, depth, colourType, interlace), raw);
 }
 
+Bytes fromHex(const std::string& hex) {
+    Bytes bytes;
+    for (std::size_t i = 0; i + 1 < hex.size(); i += 2)
+        bytes.push_back(static_cast<std::uint8_t>(std::stoi(hex.substr(i, 2), nullptr, 16)));
+    return bytes;
+}
+
+// An icon the fuzzer found: its PNG image's last deflate codes give more
+// rows than the input left to read, so a row at a time zlib still holds
+// some when the input is used up.
+const char kHeldBackRows[] =
+    "00000100010020d2690000706000000100001600000089504e470d0a1a0a0000000d4948445200000020000000200803"
+    "00000133a3ba500000003f504c5445ff0000ff00ffffff00ffffff0000800080008080000000000000ff00808000ff00"
+    "00ffff800000800080808080c0c0c0000000000000000032000000000000a1accd3f0000001574524e53ffffffffffff"
+    "ff00ffffffffffffffffffffffffff39537a360000006749444154789cedd1391280300c4351c571f618dfffb6380740"
+    "0d1533a87dea3e5a0304000000000000660100a07ccc2e796f1c7fe6c034e2b856523000000000000000b33b361f7dc7"
+    "7382b30838f70ece2981f35ae09c3338476ece28919b5973e4e6fce7fe54ee1b6941406ddf0ac7e400426082";
+
 // The image an icon shows (the largest, then the deepest) is sampled with
 // its mask, or its own alpha where it has one.
 TEST(PicturePreview, LargeIconsAreTheirShownImageScaled) {
@@ -234,6 +252,7 @@ TEST(PicturePreview, LargeIconsAreTheirShownImageScaled) {
         {"PNG, 2-bit grey", testbytes::iconFile({pngImage(1000, 250, 0, 2, 0)})},
         {"PNG, an unknown filter", testbytes::iconFile({pngImage(300, 200, 6, 8, 0, 77)})},
         {"PNG, cut short", testbytes::iconFile({pngImage(300, 200, 6, 8, 0, -1, 60000)})},
+        {"PNG, rows held back by zlib", fromHex(kHeldBackRows)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -200,13 +200,14 @@ public:
         z_.next_out = into;
         z_.avail_out = static_cast<uInt>(size);
         while (z_.avail_out > 0 && status_ == Z_OK) {
-            if (z_.avail_in == 0) {
-                if (next_ == chunks_.imageData.size()) break;
+            if (z_.avail_in == 0 && next_ < chunks_.imageData.size()) {
                 z_.next_in = const_cast<Bytef*>(chunks_.imageData[next_].data);
                 z_.avail_in = static_cast<uInt>(chunks_.imageData[next_].size);
                 ++next_;
                 continue;
             }
+            // With all the input taken, zlib may still hold output that a
+            // short row had no room for; it says Z_BUF_ERROR when it has none.
             status_ = inflate(&z_, Z_NO_FLUSH);
         }
         if (z_.avail_out == 0) return {};
