@@ -10,6 +10,7 @@ namespace raster {
 
 namespace detail {
 class Ink;
+class FillMarks;
 }
 
 // A colour as the program passes it around: 0x00BBGGRR, red in the low byte.
@@ -164,9 +165,14 @@ private:
     // of overlapping pieces (a wide pen's ends and bodies) would otherwise
     // combine it twice.
     void beginInk();
+    // Both flood fills: stopUnlike turns the border test round.
+    Rect floodFill(Point start, Colour colour, bool stopUnlike);
 
     struct FreePixels {
         void operator()(std::uint32_t* p) const;
+    };
+    struct FreeFillMarks {
+        void operator()(detail::FillMarks* marks) const;
     };
 
     int width_;
@@ -188,6 +194,9 @@ private:
     std::vector<std::uint8_t> once_;
     int onceTop_ = 0;
     int onceBottom_ = 0;
+    // The flood fills' record of the pixels they filled, made by the first
+    // fill and kept, all clear, between fills (flood_fill.cpp).
+    std::unique_ptr<detail::FillMarks, FreeFillMarks> fillMarks_;
 };
 
 // The stored pixel value a hollow brush gives: it has no opaque byte, which

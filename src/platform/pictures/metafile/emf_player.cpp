@@ -97,6 +97,8 @@ bool EmfPlayer::stateRecord(std::uint32_t type, ByteReader& r) {
     case emr::SetStretchBltMode: dc_.setStretchMode(r.u32()); return true;
     case emr::SetTextAlign: s.textAlign = int(r.u32()); return true;
     case emr::SetTextColor: s.textColour = readColour(r); return true;
+    case emr::SetBkColor: s.background = readColour(r); return true;
+    case emr::SetBkMode: dc_.setBackgroundMode(r.u32()); return true;
     case emr::MoveToEx: dc_.moveTo(readPointL(r)); return true;
     case emr::SaveDc: dc_.save(); return true;
     case emr::RestoreDc: dc_.restore(r.i32()); return true;

@@ -25,6 +25,7 @@ private:
     bool figureRecord(std::uint32_t type, ByteReader& r);
     bool pathRecord(std::uint32_t type, ByteReader& r);
     bool textRecord(std::uint32_t type, ByteReader& r);
+    TextRecord readText(ByteReader& r, bool wide);
     bool bitmapRecord(std::uint32_t type, ByteReader& r);
 
     std::vector<PointF> readPoints(ByteReader& r, std::uint32_t count, FieldSize size);

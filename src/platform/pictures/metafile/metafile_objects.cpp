@@ -33,13 +33,14 @@ Font readLogFont(ByteReader& r, FieldSize size) {
     f.height = readInt(r, size);
     f.width = readInt(r, size);
     f.escapement = readInt(r, size);
-    readInt(r, size);  // orientation
+    f.orientation = readInt(r, size);
     f.weight = readInt(r, size);
     f.italic = r.u8() != 0;
     f.underline = r.u8() != 0;
     f.strikeOut = r.u8() != 0;
     f.charset = r.u8();
-    r.skip(4);  // precisions, quality, pitch and family
+    r.skip(3);  // precisions, quality
+    f.pitchAndFamily = r.u8();
     constexpr std::size_t kFaceUnits = 32;
     if (size == FieldSize::Long) {
         while (r.remaining() >= 2 && f.face.size() < kFaceUnits) {
@@ -54,7 +55,7 @@ Font readLogFont(ByteReader& r, FieldSize size) {
             if (c == 0) break;
             face.push_back(c);
         }
-        f.face = decodeCharset(reinterpret_cast<const std::uint8_t*>(face.data()), face.size(), 0);
+        f.face = decodeCharset(reinterpret_cast<const std::uint8_t*>(face.data()), face.size(), f.charset);
     }
     return f;
 }

@@ -331,30 +331,70 @@ void DcPlayer::clipRegion(const std::vector<std::pair<PointF, PointF>>& rects, C
     target_.combineClip(shape, FillRule::Winding, how);
 }
 
-void DcPlayer::text(std::u16string text, PointF logicalOrigin, const std::vector<double>& logicalAdvances) {
-    if (text.empty() || !spend(text.size() * 8)) return;
-    constexpr int kUpdateCp = 1;
+void DcPlayer::setBackgroundMode(std::uint32_t mode) {
+    if (mode == bkmode::Transparent || mode == bkmode::Opaque) dc_.opaqueBackground = mode == bkmode::Opaque;
+}
+
+void DcPlayer::text(TextRecord record) {
+    if (!spend(record.text.size() * 8 + 1)) return;
+    if (record.opaque && !inPath_) {
+        // The rectangle is filled whatever the background mode, without
+        // its right and bottom edges, even when there is no text.
+        const PointF a{std::min(record.boxA.x, record.boxB.x), std::min(record.boxA.y, record.boxB.y)};
+        const PointF b{std::max(record.boxA.x, record.boxB.x), std::max(record.boxA.y, record.boxB.y)};
+        const Pen pen = dc_.pen;
+        const Brush brush = dc_.brush;
+        dc_.pen = Pen{true, 0, 0};
+        dc_.brush = Brush{false, dc_.background};
+        if (b.x > a.x && b.y > a.y) draw({{a, {b.x, a.y}, b, {a.x, b.y}}}, FigureKind::Area);
+        dc_.pen = pen;
+        dc_.brush = brush;
+    }
+    if (record.text.empty()) return;
+    constexpr int kUpdateCp = 1, kRight = 2, kCenter = 6;
     const Affine m = logicalToDevice();
     const double xScale = std::hypot(m.a, m.b), yScale = std::hypot(m.c, m.d);
+    const bool useCp = dc_.textAlign & kUpdateCp;
     TextRun run;
-    run.text = std::move(text);
-    run.origin = m.map((dc_.textAlign & kUpdateCp) ? dc_.position : logicalOrigin);
+    run.text = std::move(record.text);
+    run.origin = m.map(useCp ? dc_.position : record.origin);
     const double h = dc_.font.height;
     run.emPixels = h < 0 ? -h * yScale : 0;
     run.cellPixels = h > 0 ? h * yScale : 0;
     if (h == 0) run.emPixels = 12 * m.scale();
+    run.widthPixels = std::fabs(dc_.font.width) * xScale;
     run.logicalHeight = h;
-    run.angle = dc_.font.escapement / 10.0;
+    // A mapping that turns the logical x axis turns the baseline with it;
+    // one that only flips an axis leaves the glyphs upright.
+    const double turned = m.hasRotation() ? std::atan2(-m.b, m.a) * 180 / M_PI : 0;
+    run.angle = dc_.font.escapement / 10.0 + turned;
+    if (record.advanced) run.glyphTurn = (dc_.font.orientation - dc_.font.escapement) / 10.0;
     run.align = dc_.textAlign;
     run.font = dc_.font;
     run.colour = dc_.textColour;
-    double total = 0;
-    for (double adv : logicalAdvances) {
+    run.opaqueBackground = dc_.opaqueBackground;
+    run.background = dc_.background;
+    double logicalWidth = 0;
+    for (double adv : record.advances) {
         run.advances.push_back(adv * xScale);
-        total += adv;
+        logicalWidth += adv;
+    }
+    // Vertical advances go up the page where the mapping turns y up.
+    const double rise = (m.hasRotation() ? m.determinant() : m.d) < 0 ? -yScale : yScale;
+    for (double dy : record.rises) run.rises.push_back(dy * rise);
+    if (record.clipped) {
+        const PointF a = record.boxA, b = record.boxB;
+        run.clipBox = {m.map(a), m.map({b.x, a.y}), m.map(b), m.map({a.x, b.y})};
     }
     target_.text(run);
-    if (dc_.textAlign & kUpdateCp) dc_.position.x += total;
+    if (useCp) {
+        // The position moves past the run the way it was aligned: to its
+        // far end when left-aligned, to its start when right-aligned.
+        if (run.advances.empty() && xScale > 0) logicalWidth = textRunWidth(run) / xScale;
+        if ((dc_.textAlign & kCenter) == kCenter) logicalWidth = 0;
+        else if (dc_.textAlign & kRight) logicalWidth = -logicalWidth;
+        if (std::isfinite(logicalWidth)) dc_.position.x += logicalWidth;
+    }
 }
 
 void DcPlayer::setStretchMode(std::uint32_t mode) {

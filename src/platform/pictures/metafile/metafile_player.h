@@ -26,6 +26,8 @@ struct DcState {
     Brush brush;
     Font font;
     Colour textColour = 0;
+    Colour background = 0xFFFFFF;
+    bool opaqueBackground = true;
     int textAlign = 0;
     FillRule fillRule = FillRule::Alternate;
     RasterOp rasterOp = RasterOp::CopyPen;
@@ -44,6 +46,21 @@ struct GdiObject {
 // The record-reading parts throw this, like ByteReader's StreamEnded, for a
 // record whose contents make no sense; the player skips that record.
 struct BadRecord {};
+
+// A text record as read, in logical units.
+struct TextRecord {
+    std::u16string text;
+    PointF origin;
+    std::vector<double> advances;  // per UTF-16 unit; may be empty
+    std::vector<double> rises;     // vertical advances, when the record has them
+    // The record's rectangle: filled with the background colour first
+    // (opaque), and the glyphs kept inside it (clipped).
+    bool opaque = false, clipped = false;
+    PointF boxA, boxB;
+    // In the advanced graphics mode each glyph is turned by the font's
+    // orientation; otherwise with the baseline.
+    bool advanced = false;
+};
 
 // Open figures are outlined with the pen; areas are closed, filled with the
 // brush and outlined.
@@ -110,7 +127,8 @@ public:
     // A region's rectangles in device pixels of the recording device.
     void clipRegion(const std::vector<std::pair<PointF, PointF>>& rects, ClipCombine how);
 
-    void text(std::u16string text, PointF logicalOrigin, const std::vector<double>& logicalAdvances);
+    void text(TextRecord record);
+    void setBackgroundMode(std::uint32_t mode);
     void setStretchMode(std::uint32_t mode);
     // Draws a bitmap decoded within pixelAllowance() and spends its pixels:
     // the source rectangle `src`, `srcSize` stretched onto the logical one
@@ -171,6 +189,18 @@ FloodKind floodKind(std::uint32_t type);
 
 // Decodes the text of an old-form record in the font's character set.
 std::u16string decodeCharset(const std::uint8_t* bytes, std::size_t size, int charset);
+// Decodes 8-bit text with its spacing arrays, which have an entry a byte:
+// a character of two bytes advances by the sum of its two entries. An array
+// that does not cover every byte is dropped.
+struct DecodedText {
+    std::u16string text;
+    std::vector<double> advances, rises;
+};
+DecodedText decodeCharsetRun(const std::uint8_t* bytes, std::size_t size, int charset,
+                             const std::vector<double>& advances, const std::vector<double>& rises);
+// How far a run's glyphs reach along its baseline, in device pixels, as the
+// canvas lays them out; 0 when no Qt GUI application provides fonts.
+double textRunWidth(const TextRun& run);
 // Encodes text for an old-form record; `charset` receives the font character
 // set the bytes are in.
 std::string encodeText(const std::u16string& text, int& charset);

@@ -106,6 +106,8 @@ bool WmfPlayer::stateRecord(std::uint16_t f, ByteReader& r) {
     case wmr::SetPolyFillMode: dc_.setFillMode(r.u16()); return true;
     case wmr::SetTextAlign: s.textAlign = r.u16(); return true;
     case wmr::SetTextColor: s.textColour = readColour(r); return true;
+    case wmr::SetBkColor: s.background = readColour(r); return true;
+    case wmr::SetBkMode: dc_.setBackgroundMode(r.u16()); return true;
     case wmr::MoveTo: dc_.moveTo(readYX(r)); return true;
     case wmr::SaveDc: dc_.save(); return true;
     case wmr::RestoreDc: dc_.restore(r.i16()); return true;
@@ -223,28 +225,38 @@ bool WmfPlayer::figureRecord(std::uint16_t f, ByteReader& r) {
 
 bool WmfPlayer::textRecord(std::uint16_t f, ByteReader& r) {
     const int charset = dc_.dc().font.charset;
+    TextRecord text;
     if (f == wmr::TextOut) {
         const std::int16_t count = r.i16();
         if (count < 0) throw BadRecord{};
         const std::uint8_t* bytes = r.take(std::size_t(count + 1) & ~std::size_t(1));
-        const PointF at = readYX(r);
-        dc_.text(decodeCharset(bytes, std::size_t(count), charset), at, {});
+        text.origin = readYX(r);
+        text.text = decodeCharset(bytes, std::size_t(count), charset);
+        dc_.text(std::move(text));
         return true;
     }
     if (f != wmr::ExtTextOut) return false;
-    const PointF at = readYX(r);
+    constexpr std::uint16_t kOpaque = 0x0002, kClipped = 0x0004;
+    text.origin = readYX(r);
     const std::int16_t count = r.i16();
     const std::uint16_t options = r.u16();
     if (count < 0) throw BadRecord{};
-    if (options & 0x0006) r.skip(8);  // opaque or clip rectangle
-    const std::uint8_t* bytes = r.take(std::size_t(count + 1) & ~std::size_t(1));
-    std::u16string text = decodeCharset(bytes, std::size_t(count), charset);
-    // Spacing is given per byte; it only maps onto the text one to one when
-    // each byte became one character.
+    if (options & (kOpaque | kClipped)) {
+        // A rectangle of its own kind: left, top, right, bottom.
+        const double left = r.i16(), top = r.i16(), right = r.i16(), bottom = r.i16();
+        text.boxA = {left, top};
+        text.boxB = {right, bottom};
+        text.opaque = options & kOpaque;
+        text.clipped = options & kClipped;
+    }
+    const std::uint8_t* bytes = count > 0 ? r.take(std::size_t(count + 1) & ~std::size_t(1)) : nullptr;
     std::vector<double> advances;
-    if (r.remaining() >= std::size_t(count) * 2 && text.size() == std::size_t(count))
+    if (r.remaining() >= std::size_t(count) * 2)
         for (int i = 0; i < count; ++i) advances.push_back(r.i16());
-    dc_.text(std::move(text), at, advances);
+    DecodedText decoded = decodeCharsetRun(bytes, std::size_t(count), charset, advances, {});
+    text.text = std::move(decoded.text);
+    text.advances = std::move(decoded.advances);
+    dc_.text(std::move(text));
     return true;
 }
 

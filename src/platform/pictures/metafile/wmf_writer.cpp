@@ -110,6 +110,8 @@ public:
         fillMode_ = 0;
         textAlign_ = -1;
         textColour_ = 0xFFFFFFFFu;
+        backgroundMode_ = -1;
+        background_ = 0xFFFFFFFFu;
     }
 
     std::vector<std::uint8_t> finish(int width, int height, int unitsPerInch);
@@ -174,15 +176,17 @@ private:
     std::uint16_t fillMode_ = 0;
     int textAlign_ = -1;
     Colour textColour_ = 0xFFFFFFFFu;
+    int backgroundMode_ = 1;
+    Colour background_ = 0xFFFFFFFFu;
 };
 
 std::vector<std::uint8_t> WmfWriter::fontRecord(const TextRun& run, int charset) {
     Record r(wmr::CreateFontIndirect);
     const double height = run.emPixels > 0 ? -run.emPixels : run.cellPixels;
-    r.i16(height).i16(0).i16(run.angle * 10).i16(run.angle * 10).i16(run.font.weight);
+    r.i16(height).i16(run.widthPixels).i16(run.angle * 10).i16(run.angle * 10).i16(run.font.weight);
     r.u16(std::uint16_t((run.font.italic ? 1 : 0) | (run.font.underline ? 1 << 8 : 0)));
     r.u16(std::uint16_t((run.font.strikeOut ? 1 : 0) | charset << 8));
-    r.u16(0).u16(0);
+    r.u16(0).u16(std::uint16_t(run.font.pitchAndFamily << 8));
     std::string face;
     for (char16_t c : run.font.face) face.push_back(c < 0x80 ? char(c) : '?');
     face.resize(std::min<std::size_t>(face.size(), 31));
@@ -202,6 +206,10 @@ void WmfWriter::text(const TextRun& run) {
     const int align = run.align & ~1;  // the position is given, not the current one
     if (align != textAlign_) write(Record(wmr::SetTextAlign).u16(std::uint16_t(textAlign_ = align)).finish());
     if (run.colour != textColour_) write(Record(wmr::SetTextColor).u32(textColour_ = run.colour).finish());
+    const int mode = run.opaqueBackground ? bkmode::Opaque : bkmode::Transparent;
+    if (mode != backgroundMode_) write(Record(wmr::SetBkMode).u16(std::uint16_t(backgroundMode_ = mode)).finish());
+    if (run.opaqueBackground && run.background != background_)
+        write(Record(wmr::SetBkColor).u32(background_ = run.background).finish());
     Record r(wmr::ExtTextOut);
     r.i16(run.origin.y).i16(run.origin.x).u16(std::uint16_t(bytes.size())).u16(0).raw(bytes);
     if (run.advances.size() == bytes.size())
