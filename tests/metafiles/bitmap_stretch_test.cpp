@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Bitmaps of metafiles stretched onto device pixels: which source pixels
 // each device pixel shows in each stretch mode, mirroring, and the raster
-// operation with what is already there.
+// operation with what is already there; alpha blends of premultiplied
+// bitmaps.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -96,6 +97,63 @@ TEST(MetafileBitmap, RasterOperationMeetsWhatIsThere) {
         stretchRow(body, under, 10, 3, kSrcCopy);
         stretchRow(body, top, 10, 3, c.rop);
         EXPECT_EQ(playRow(body, 3), c.shown) << std::hex << c.rop;
+    }
+}
+
+
+// ALPHABLEND of a `w` x `h` top-down 32-bit bitmap (0xAARRGGBB, colours
+// premultiplied) at (10, 5), `destW` x `destH` pixels, with the source's
+// alpha and the constant alpha `constant`.
+Bytes alphaBlend(const std::vector<std::uint32_t>& pixels, int w, int h, int destW, int destH, int constant) {
+    Bytes b;
+    record(b, 114, {0, 0, 0, 0, 10, 5, destW, destH, std::int32_t((1u << 24) | (unsigned(constant) << 16)), 0, 0,
+                    0x3F800000, 0, 0, 0x3F800000, 0, 0, 0, 0, 108, 40, 148, std::int32_t(pixels.size() * 4), w, h});
+    for (std::int32_t v : {40, w, -h}) put32(b, std::uint32_t(v));
+    put16(b, 1), put16(b, 32);
+    for (int i = 0; i < 6; ++i) put32(b, 0);
+    for (std::uint32_t p : pixels) put32(b, p);
+    set32(b, 4, std::uint32_t(b.size()));
+    return b;
+}
+
+TEST(MetafileBitmap, AlphaBlendTakesItsOwnSourcePixels) {
+    // Shrunk from 5 x 5 onto 3 x 3, the rows come from the top: the source
+    // row nearest to each device row's top edge (0, 2, 3); the columns are
+    // counted the same way from the right (1, 2, 4). Red says the column,
+    // green the row.
+    std::vector<std::uint32_t> grid;
+    for (int y = 0; y < 5; ++y)
+        for (int x = 0; x < 5; ++x) grid.push_back(0xFF000000u | std::uint32_t(x * 0x30) << 16 | std::uint32_t(y * 0x30) << 8);
+    const Bytes bytes = emf(alphaBlend(grid, 5, 5, 3, 3, 255));
+    auto m = pictures::readMetafile(bytes.data(), bytes.size());
+    ASSERT_TRUE(m.ok());
+    const pictures::ArgbImage img = pictures::playMetafile(m.value());
+    const int cols[] = {1, 2, 4}, rows[] = {0, 2, 3};
+    for (int j = 0; j < 3; ++j)
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(img.pixels[std::size_t(5 + j) * img.width + 10 + i],
+                      0xFF000000u | std::uint32_t(cols[i] * 0x30) << 16 | std::uint32_t(rows[j] * 0x30) << 8)
+                << i << ", " << j;
+}
+
+TEST(MetafileBitmap, AlphaBlendOfPremultipliedSource) {
+    // Over a white row: a half-covered dark red keeps half the white, and
+    // the constant alpha scales the source, colour and coverage alike.
+    const struct {
+        std::uint32_t source;
+        int constant;
+        std::uint32_t shown;
+    } cases[] = {
+        {0xFF102030, 255, 0x102030},
+        {0x80400000, 255, 0xBF7F7F},
+        {0xFF800000, 0x80, 0xBF7F7F},
+    };
+    for (const auto& c : cases) {
+        Bytes body;
+        stretchRow(body, {W}, 10, 1, kSrcCopy);
+        const Bytes blend = alphaBlend({c.source}, 1, 1, 1, 1, c.constant);
+        body.insert(body.end(), blend.begin(), blend.end());
+        EXPECT_EQ(playRow(body, 1), std::vector<std::uint32_t>{c.shown}) << std::hex << c.source;
     }
 }
 

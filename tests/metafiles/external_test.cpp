@@ -64,11 +64,9 @@ struct Shortfall {
     double reached;
 };
 const Shortfall kShortfalls[] = {
-    {"poi__SimpleEMF_windows.notext.emf", 0.9302},
-    {"tika__testEMF_iconOnlyLongFilename.notext.emf", 0.9822},
-    {"wmf2svg__fulltest.dadd81b.notext.emf", 0.9845},
-    {"wmf2svg__fulltest.faf8636.notext.emf", 0.9808},
-    {"wmf2svg__fulltest.notext.emf", 0.9825},
+    {"wmf2svg__fulltest.dadd81b.notext.emf", 0.9849},
+    {"wmf2svg__fulltest.faf8636.notext.emf", 0.9812},
+    {"wmf2svg__fulltest.notext.emf", 0.9829},
 };
 
 double floorFor(const std::string& file) {

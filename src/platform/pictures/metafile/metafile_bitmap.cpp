@@ -8,6 +8,8 @@
 // combine every source pixel whose centre falls in it, so that a thin black
 // line survives on white (AND) or a white one on black (OR). The result
 // meets the pixel already there through the record's raster operation.
+// An alpha blend ignores the stretch mode and picks one source pixel per
+// device pixel by its own steps (see Axis::blendSource).
 #include <algorithm>
 #include <cmath>
 
@@ -73,6 +75,18 @@ struct Axis {
         Run r = sourceRun(i, sourceCount, deviceCount, combine);
         r.first += sourceFirst;
         return r;
+    }
+    // The source pixel an alpha blend takes for device pixel `at`: the one
+    // nearest to the device pixel's left or top edge, the steps counted from
+    // the first device pixel down the page and from the last one across it.
+    std::int64_t blendSource(std::int64_t at, bool fromLast) const {
+        std::int64_t i = at - deviceFirst;
+        if (mirrored) i = deviceCount - 1 - i;
+        if (fromLast) {
+            const std::int64_t j = deviceCount - 1 - i;
+            return sourceFirst + sourceCount - 1 - (2 * j * sourceCount + deviceCount) / (2 * deviceCount);
+        }
+        return sourceFirst + (2 * i * sourceCount + deviceCount) / (2 * deviceCount);
     }
 };
 
@@ -159,6 +173,7 @@ void PlaybackCanvas::stretchImage(const ArgbImage& src, const Placement& placeme
     std::uint64_t perRow = 0;
     for (std::int64_t x = x0; x < x1; ++x) {
         columns.push_back(xs.run(x, combine));
+        if (placement.blend.active) columns.back().first = xs.blendSource(x, true);
         perRow += std::uint64_t(columns.back().count);
     }
     std::uint32_t brush = raster::toPixel(placement.brush) & 0xFFFFFFu;
@@ -171,12 +186,12 @@ void PlaybackCanvas::stretchImage(const ArgbImage& src, const Placement& placeme
     }
     std::uint32_t* pixels = surface_.bits();
     for (std::int64_t y = y0; y < y1; ++y) {
-        const Run rows = ys.run(y, combine);
+        Run rows = ys.run(y, combine);
+        if (placement.blend.active) rows.first = ys.blendSource(y, false);
         if (!budget_.take(perRow * std::uint64_t(rows.count) + std::uint64_t(x1 - x0))) return;
         for (std::int64_t x = x0; x < x1; ++x) {
             const std::size_t i = std::size_t(y) * std::size_t(width()) + std::size_t(x);
             if (placement.blend.active) {
-                // A blend takes the source pixel under the device pixel's centre.
                 const Run& col = columns[std::size_t(x - x0)];
                 if (clipped(int(x), int(y)) || col.first < 0 || col.first >= src.width || rows.first < 0 || rows.first >= src.height)
                     continue;
