@@ -127,18 +127,23 @@ bool EmfPlayer::stateRecord(std::uint32_t type, ByteReader& r) {
         return true;
     }
     case emr::FillRgn:
+    case emr::FrameRgn:
     case emr::PaintRgn: {
         r.skip(16);  // bounds
         const std::uint32_t cb = r.u32();
-        // FillRgn names its brush; PaintRgn paints with the selected one.
+        // FillRgn and FrameRgn name their brush; PaintRgn paints with the
+        // selected one.
         const Brush selected = dc_.dc().brush;
-        if (type == emr::FillRgn) {
+        if (type != emr::PaintRgn) {
             const std::uint32_t index = r.u32();
             if (index & 0x80000000u) dc_.selectStock(index & 0x7FFFFFFFu);
             else if (GdiObject* o = slot(index); o && o->kind == GdiObject::Kind::Brush) dc_.selectObject(*o);
         }
+        double frameWidth = 0, frameHeight = 0;
+        if (type == emr::FrameRgn) frameWidth = r.i32(), frameHeight = r.i32();
         const std::vector<std::pair<PointF, PointF>> rects = readRegion(r, cb);
-        dc_.fillRegion(rects);
+        if (type == emr::FrameRgn) dc_.frameRegion(rects, frameWidth, frameHeight);
+        else dc_.fillRegion(rects);
         dc_.dc().brush = selected;
         return true;
     }

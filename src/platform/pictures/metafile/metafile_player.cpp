@@ -388,6 +388,73 @@ void DcPlayer::fillRegion(const std::vector<std::pair<PointF, PointF>>& rects) {
     target_.fill(shape, FillRule::Winding, drawingBrush());
 }
 
+void DcPlayer::frameRegion(const std::vector<std::pair<PointF, PointF>>& rects, double width, double height) {
+    // A frame of no width draws nothing; beyond a few hundred rectangles the
+    // grid below grows too large to be worth it.
+    constexpr std::size_t kMostRects = 512;
+    if (rects.empty() || rects.size() > kMostRects || !(width > 0) || !(height > 0) || dc_.brush.null || inPath_ ||
+        !spend(rects.size() * rects.size()))
+        return;
+    // The region on the grid of its own edges: a cell is in it or not.
+    std::vector<double> xs, ys;
+    for (const auto& [a, b] : rects) xs.push_back(a.x), xs.push_back(b.x), ys.push_back(a.y), ys.push_back(b.y);
+    auto unique = [](std::vector<double>& v) {
+        std::sort(v.begin(), v.end());
+        v.erase(std::unique(v.begin(), v.end()), v.end());
+    };
+    unique(xs), unique(ys);
+    const std::size_t nx = xs.size(), ny = ys.size();
+    auto index = [](const std::vector<double>& v, double at) {
+        return std::size_t(std::lower_bound(v.begin(), v.end(), at) - v.begin());
+    };
+    // Cells outside the region, counted from the top left corner, so that
+    // any box of cells is tested at once.
+    std::vector<std::uint32_t> outside((nx + 1) * (ny + 1), 0);
+    std::vector<std::uint8_t> in((nx - 1) * (ny - 1), 0);
+    for (const auto& [a, b] : rects)
+        for (std::size_t j = index(ys, std::min(a.y, b.y)); j < index(ys, std::max(a.y, b.y)); ++j)
+            for (std::size_t i = index(xs, std::min(a.x, b.x)); i < index(xs, std::max(a.x, b.x)); ++i)
+                in[j * (nx - 1) + i] = 1;
+    for (std::size_t j = 0; j + 1 < ny; ++j)
+        for (std::size_t i = 0; i + 1 < nx; ++i)
+            outside[(j + 1) * (nx + 1) + i + 1] = (in[j * (nx - 1) + i] ? 0 : 1) + outside[j * (nx + 1) + i + 1] +
+                                                  outside[(j + 1) * (nx + 1) + i] - outside[j * (nx + 1) + i];
+    // Whether [x0, x1) x [y0, y1) lies wholly inside the region.
+    auto covered = [&](double x0, double x1, double y0, double y1) {
+        if (x0 < xs.front() || x1 > xs.back() || y0 < ys.front() || y1 > ys.back()) return false;
+        const std::size_t i0 = std::upper_bound(xs.begin(), xs.end(), x0) - xs.begin() - 1, i1 = index(xs, x1);
+        const std::size_t j0 = std::upper_bound(ys.begin(), ys.end(), y0) - ys.begin() - 1, j1 = index(ys, y1);
+        const std::uint32_t n = outside[j1 * (nx + 1) + i1] - outside[j0 * (nx + 1) + i1] -
+                                outside[j1 * (nx + 1) + i0] + outside[j0 * (nx + 1) + i0];
+        return n == 0;
+    };
+    // On the finer grid of the edges and the edges moved in by the frame, a
+    // cell of the region is framed when its neighbourhood of the frame's
+    // size leaves the region.
+    std::vector<double> fx = xs, fy = ys;
+    for (double x : xs) fx.push_back(x - width), fx.push_back(x + width);
+    for (double y : ys) fy.push_back(y - height), fy.push_back(y + height);
+    unique(fx), unique(fy);
+    if (!spend(fx.size() * fy.size())) return;
+    Contours shape;
+    const Affine m = logicalToDevice();
+    for (std::size_t j = 0; j + 1 < fy.size(); ++j) {
+        for (std::size_t i = 0; i + 1 < fx.size(); ++i) {
+            const double x0 = fx[i], x1 = fx[i + 1], y0 = fy[j], y1 = fy[j + 1];
+            if (!covered(x0, x1, y0, y1) || covered(x0 - width, x1 + width, y0 - height, y1 + height)) continue;
+            // Runs of framed cells along the row make one rectangle.
+            std::size_t k = i + 1;
+            while (k + 1 < fx.size() && covered(fx[k], fx[k + 1], y0, y1) &&
+                   !covered(fx[k] - width, fx[k + 1] + width, y0 - height, y1 + height))
+                ++k;
+            const PointF a{x0, y0}, b{fx[k], y1};
+            shape.push_back(Contour{{m.map(a), m.map({b.x, a.y}), m.map(b), m.map({a.x, b.y})}, true});
+            i = k - 1;
+        }
+    }
+    if (!shape.empty()) target_.fill(shape, FillRule::Winding, drawingBrush());
+}
+
 void DcPlayer::setBackgroundMode(std::uint32_t mode) {
     if (mode == bkmode::Transparent || mode == bkmode::Opaque) dc_.opaqueBackground = mode == bkmode::Opaque;
 }

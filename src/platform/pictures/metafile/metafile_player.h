@@ -134,6 +134,9 @@ public:
     void clipRegion(const std::vector<std::pair<PointF, PointF>>& rects, ClipCombine how);
     // Fills a region's rectangles, as clipRegion takes them, with the brush.
     void fillRegion(const std::vector<std::pair<PointF, PointF>>& rects);
+    // Fills, with the brush, the band `width` x `height` logical units wide
+    // just inside the region's edges.
+    void frameRegion(const std::vector<std::pair<PointF, PointF>>& rects, double width, double height);
 
     void text(TextRecord record);
     void setBackgroundMode(std::uint32_t mode);
