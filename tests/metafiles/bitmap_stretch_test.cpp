@@ -157,4 +157,33 @@ TEST(MetafileBitmap, AlphaBlendOfPremultipliedSource) {
     }
 }
 
+
+TEST(MetafileBitmap, SetDiBitsToDeviceIsPlacedButNotScaled) {
+    // Logical units of two pixels: the bitmap's corner goes where (3, 2)
+    // maps, (6, 4), and its two pixels stay two pixels.
+    Bytes body;
+    record(body, 17, {8});      // SETMAPMODE, anisotropic
+    record(body, 9, {1, 1});    // SETWINDOWEXTEX
+    record(body, 11, {2, 2});   // SETVIEWPORTEXTEX
+    const std::size_t start = body.size();
+    record(body, 80, {0, 0, 0, 0, 3, 2, 0, 0, 2, 1, 76, 40, 116, 8, 0, 0, 1});
+    for (std::int32_t v : {40, 2, 1}) put32(body, std::uint32_t(v));
+    put16(body, 1), put16(body, 24);
+    for (int i = 0; i < 6; ++i) put32(body, 0);
+    for (std::uint8_t v : {0x00, 0x00, 0xFF, 0x00, 0xFF, 0x00, 0x00, 0x00}) body.push_back(v);  // red, green
+    set32(body, start + 4, std::uint32_t(body.size() - start));
+    const Bytes bytes = emf(body);
+    auto m = pictures::readMetafile(bytes.data(), bytes.size());
+    ASSERT_TRUE(m.ok());
+    const pictures::ArgbImage img = pictures::playMetafile(m.value());
+    auto at = [&](int x, int y) {
+        const std::uint32_t p = img.pixels[std::size_t(y) * img.width + x];
+        return (p >> 24) == 0 ? W : p & 0xFFFFFFu;
+    };
+    EXPECT_EQ(at(6, 4), R);
+    EXPECT_EQ(at(7, 4), G);
+    EXPECT_EQ(at(8, 4), W);
+    EXPECT_EQ(at(6, 5), W);
+}
+
 }  // namespace

@@ -283,7 +283,7 @@ void EmfPlayer::setDiBitsToDevice(ByteReader& r) {
     const PointF dest = readPointL(r), src = readPointL(r), size = readPointL(r);
     const std::uint32_t offBmi = r.u32(), cbBmi = r.u32(), offBits = r.u32(), cbBits = r.u32();
     ArgbImage img;
-    if (decodeBitmap(r, offBmi, cbBmi, offBits, cbBits, img)) dc_.image(img, dest, size, src, size, kSourceCopy);
+    if (decodeBitmap(r, offBmi, cbBmi, offBits, cbBits, img)) dc_.unscaledImage(img, dest, src, size);
 }
 
 void EmfPlayer::alphaBlend(ByteReader& r) {

@@ -548,6 +548,23 @@ void DcPlayer::image(const ArgbImage& img, PointF dest, PointF destSize, PointF 
     budget_.charge(std::uint64_t(img.width) * std::uint64_t(img.height));
 }
 
+void DcPlayer::unscaledImage(const ArgbImage& img, PointF dest, PointF src, PointF size) {
+    constexpr double kFar = 1 << 30;
+    const bool inRange = std::fabs(src.x) < kFar && std::fabs(src.y) < kFar && std::fabs(size.x) < kFar &&
+                         std::fabs(size.y) < kFar;
+    const PointF at = toDevice(dest);
+    if (size.x > 0 && size.y > 0 && inRange && std::isfinite(at.x) && std::isfinite(at.y) && spend(4)) {
+        Placement p;
+        p.toDevice = Affine{1, 0, 0, 1, at.x - src.x, at.y - src.y};
+        p.left = int(src.x), p.top = int(src.y);
+        p.right = int(src.x + size.x), p.bottom = int(src.y + size.y);
+        p.stretch = dc_.stretchMode;
+        p.rop = kSourceCopy;
+        target_.image(img, p);
+    }
+    budget_.charge(std::uint64_t(img.width) * std::uint64_t(img.height));
+}
+
 void DcPlayer::blitWithoutSource(PointF dest, PointF destSize, std::uint32_t rop) {
     if (readsSource(rop) || keepsDestination(rop)) return;
     // Any opaque pixel stands for the source, which the operation ignores;

@@ -147,6 +147,10 @@ public:
     // With an active `blend` the bitmap is blended instead.
     void image(const ArgbImage& image, PointF dest, PointF destSize, PointF src, PointF srcSize,
                std::uint32_t rop, const Placement::Blend& blend = {});
+    // Copies the source rectangle `src`, `size` pixel for pixel onto the
+    // picture, its top left corner at the logical point `dest`: the mapping
+    // places it but does not scale or mirror it.
+    void unscaledImage(const ArgbImage& image, PointF dest, PointF src, PointF size);
     // A bitmap record without a bitmap: the logical rectangle `dest`,
     // `destSize` combined with the brush by `rop`. An operation that reads
     // the source has nothing to read and draws nothing.
