@@ -2,7 +2,7 @@
 // Bitmaps of metafiles stretched onto device pixels: which source pixels
 // each device pixel shows in each stretch mode, mirroring, and the raster
 // operation with what is already there; alpha blends of premultiplied
-// bitmaps.
+// bitmaps; blits through a mask.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -184,6 +184,38 @@ TEST(MetafileBitmap, SetDiBitsToDeviceIsPlacedButNotScaled) {
     EXPECT_EQ(at(7, 4), G);
     EXPECT_EQ(at(8, 4), W);
     EXPECT_EQ(at(6, 5), W);
+}
+
+
+TEST(MetafileBitmap, MaskBltUsesTheMaskToChooseTheOperation) {
+    // Source red, green; mask set, clear. Three pixels wide over blue, the
+    // mask repeats and the third pixel finds no source.
+    constexpr std::uint32_t kBlackBackground = 0x00CC0020, kKeepBackground = 0xAACC0020;
+    const struct {
+        std::uint32_t rop;
+        std::vector<std::uint32_t> shown;
+    } cases[] = {
+        {kBlackBackground, {R, K, B}},
+        {kKeepBackground, {R, B, B}},
+    };
+    for (const auto& c : cases) {
+        Bytes body;
+        stretchRow(body, {B, B, B}, 10, 3, kSrcCopy);
+        const std::size_t start = body.size();
+        record(body, 78, {0, 0, 0, 0, 10, 5, 3, 1, std::int32_t(c.rop), 0, 0, 0x3F800000, 0, 0, 0x3F800000, 0, 0,
+                          0, 0, 128, 40, 168, 8, 0, 0, 0, 176, 48, 224, 4});
+        for (std::int32_t v : {40, 2, 1}) put32(body, std::uint32_t(v));
+        put16(body, 1), put16(body, 24);
+        for (int i = 0; i < 6; ++i) put32(body, 0);
+        for (std::uint8_t v : {0x00, 0x00, 0xFF, 0x00, 0xFF, 0x00, 0x00, 0x00}) body.push_back(v);
+        for (std::int32_t v : {40, 2, 1}) put32(body, std::uint32_t(v));
+        put16(body, 1), put16(body, 1);
+        for (int i = 0; i < 6; ++i) put32(body, 0);
+        put32(body, 0x000000), put32(body, 0xFFFFFF);
+        put32(body, 0x80);
+        set32(body, start + 4, std::uint32_t(body.size() - start));
+        EXPECT_EQ(playRow(body, 3), c.shown) << std::hex << c.rop;
+    }
 }
 
 }  // namespace

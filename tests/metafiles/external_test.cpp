@@ -64,9 +64,9 @@ struct Shortfall {
     double reached;
 };
 const Shortfall kShortfalls[] = {
-    {"wmf2svg__fulltest.dadd81b.notext.emf", 0.9899},
-    {"wmf2svg__fulltest.faf8636.notext.emf", 0.9863},
-    {"wmf2svg__fulltest.notext.emf", 0.9880},
+    {"wmf2svg__fulltest.dadd81b.notext.emf", 0.9923},
+    {"wmf2svg__fulltest.faf8636.notext.emf", 0.9886},
+    {"wmf2svg__fulltest.notext.emf", 0.9903},
 };
 
 double floorFor(const std::string& file) {

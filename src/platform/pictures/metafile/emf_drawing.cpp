@@ -5,6 +5,7 @@
 #include "pictures/dib/dib.h"
 #include "emf_player.h"
 #include "emf_records.h"
+#include "raster_operation.h"
 
 namespace pictures::metafile {
 
@@ -304,6 +305,57 @@ void EmfPlayer::alphaBlend(ByteReader& r) {
         dc_.image(img, dest, destSize, src, srcSize, kSourceCopy, blend);
 }
 
+// A blit through a monochrome mask: where the mask is set the low three
+// bytes' operation meets the source, elsewhere the high byte's does. The
+// mask repeats past its own size; where the source bitmap ends, the set
+// mask's operation leaves the picture as it is.
+void EmfPlayer::maskBlt(ByteReader& r) {
+    r.skip(16);
+    const PointF dest = readPointL(r), destSize = readPointL(r);
+    const std::uint32_t rop = r.u32();
+    const PointF src = readPointL(r);
+    r.skip(24 + 4 + 4);  // source transform, background colour, colour usage
+    const std::uint32_t offBmi = r.u32(), cbBmi = r.u32(), offBits = r.u32(), cbBits = r.u32();
+    const PointF maskAt = readPointL(r);
+    r.skip(4);  // the mask's colour usage
+    const std::uint32_t offMaskBmi = r.u32(), cbMaskBmi = r.u32(), offMaskBits = r.u32(), cbMaskBits = r.u32();
+    const std::uint32_t foreground = rop & 0x00FFFFFFu, background = ((rop >> 8) & 0x00FF0000u) | (rop & 0xFFFFu);
+    ArgbImage mask;
+    if (cbMaskBmi == 0 || !decodeBitmap(r, offMaskBmi, cbMaskBmi, offMaskBits, cbMaskBits, mask) || mask.width <= 0 ||
+        mask.height <= 0) {
+        // Without a mask it is a plain blit of the foreground operation.
+        ArgbImage img;
+        if (cbBmi == 0) dc_.blitWithoutSource(dest, destSize, foreground);
+        else if (decodeBitmap(r, offBmi, cbBmi, offBits, cbBits, img)) dc_.image(img, dest, destSize, src, destSize, foreground);
+        return;
+    }
+    ArgbImage img;
+    if (cbBmi != 0 && !decodeBitmap(r, offBmi, cbBmi, offBits, cbBits, img)) return;
+    const double w = std::fabs(destSize.x), h = std::fabs(destSize.y);
+    if (!(w >= 1 && h >= 1) || w * h > double(dc_.pixelAllowance())) return;
+    const int cw = int(w), ch = int(h);
+    // The two operations' pixels, each clear where the other one applies.
+    ArgbImage set{cw, ch, std::vector<std::uint32_t>(std::size_t(cw) * std::size_t(ch), 0)};
+    ArgbImage unset = set;
+    const long mx = long(maskAt.x), my = long(maskAt.y), sx = long(src.x), sy = long(src.y);
+    for (int y = 0; y < ch; ++y) {
+        for (int x = 0; x < cw; ++x) {
+            const long u = ((mx + x) % mask.width + mask.width) % mask.width;
+            const long v = ((my + y) % mask.height + mask.height) % mask.height;
+            const bool on = (mask.pixels[std::size_t(v) * std::size_t(mask.width) + std::size_t(u)] & 0xFFFFFFu) != 0;
+            const long px = sx + x, py = sy + y;
+            const bool inside = px >= 0 && py >= 0 && px < img.width && py < img.height;
+            const std::uint32_t s = inside ? img.pixels[std::size_t(py) * std::size_t(img.width) + std::size_t(px)] | 0xFF000000u
+                                           : 0xFF000000u;
+            const std::size_t i = std::size_t(y) * std::size_t(cw) + std::size_t(x);
+            if (on && (inside || !readsSource(foreground))) set.pixels[i] = s;
+            if (!on && (inside || !readsSource(background))) unset.pixels[i] = s;
+        }
+    }
+    dc_.image(set, dest, destSize, {0, 0}, {w, h}, foreground);
+    dc_.image(unset, dest, destSize, {0, 0}, {w, h}, background);
+}
+
 bool EmfPlayer::bitmapRecord(std::uint32_t type, ByteReader& r) {
     switch (type) {
     case emr::StretchDiBits: stretchDiBits(r); return true;
@@ -311,6 +363,7 @@ bool EmfPlayer::bitmapRecord(std::uint32_t type, ByteReader& r) {
     case emr::StretchBlt: blit(r, true); return true;
     case emr::SetDiBitsToDevice: setDiBitsToDevice(r); return true;
     case emr::AlphaBlend: alphaBlend(r); return true;
+    case emr::MaskBlt: maskBlt(r); return true;
     case emr::GradientFill: {
         r.skip(16);
         const std::uint32_t vertexCount = r.u32(), shapes = r.u32(), mode = r.u32();
