@@ -11,7 +11,6 @@
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <cstdio>
 
 #include "main_window_fixture.h"
@@ -89,22 +88,22 @@ protected:
         // Every modal window is answered for as long as the test runs, so a
         // box nobody expected cannot hang it: a file dialog gets `fileName`,
         // a message box is noted and closed.
-        answerer.setInterval(10);
-        QObject::connect(&answerer, &QTimer::timeout, [this] {
-            QWidget* modal = QApplication::activeModalWidget();
-            if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+        answerer = std::make_unique<modal::Answerer>([this](QWidget* window) {
+            if (auto* box = qobject_cast<QMessageBox*>(window)) {
                 messages << box->text();
                 box->accept();
-            } else if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
+            } else if (auto* dialog = qobject_cast<QFileDialog*>(window)) {
                 dialog->setDirectory(folder.path());
                 typeName(dialog, fileName);
                 static_cast<QDialog*>(dialog)->accept();
+            } else {
+                return false;
             }
+            return true;
         });
-        answerer.start();
     }
     void TearDown() override {
-        answerer.stop();
+        answerer.reset();
         setrlimit(RLIMIT_AS, &startLimit);
     }
 
@@ -130,7 +129,7 @@ protected:
     }
 
     const rlimit startLimit = addressSpaceLimit();  // restored after each step
-    QTimer answerer;
+    std::unique_ptr<modal::Answerer> answerer;
     QTemporaryDir folder;
     QString fileName;
     QStringList messages;
