@@ -79,7 +79,7 @@ public:
     // Waits until a window of the program named exactly `name` is shown, or
     // until none is.
     bool waitForWindow(const QString& name);
-    bool waitForNoWindow(const QString& name, int timeoutMs = 30000);
+    bool waitForNoWindow(const QString& name, int timeoutMs = 10000);
     // Waits until the main window's title is `title`.
     bool waitForTitle(const QString& title);
     // Waits for the program to end; its exit code, or -1 after a crash.
@@ -95,6 +95,8 @@ private:
     bool windowShown(const QString& name, bool& shown);
     // The program's visible windows, narrowed by further xdotool search options.
     QStringList programWindows(const QStringList& filter = {});
+    // The titles of the program's visible windows, for a failure's message.
+    QString windowsShown();
 
     QSize screenSize_{1280, 1024};
     double scale_ = 1;

@@ -210,9 +210,12 @@ private:
 };
 
 // Keeps Qt's name field in the user's hands. Reopened on the name last
-// confirmed, the field's text is selected until the user edits it, so that
-// typing replaces the name instead of running on from its end; Qt may put
-// the name back in while the folder loads, and it is selected again. The
+// confirmed, the field's text is selected until the user types or clicks in
+// it, so that typing replaces the name instead of running on from its end.
+// Qt may put the name back in while the folder loads, or when a change in
+// the folder or above it moves the list's selection: setting the same text
+// again clears the selection without a change of text, so the selection
+// itself is watched, and taken back until the user acts. The
 // field's completion pop-up closes with the dialog, and one that a folder
 // finishing its loading opens after the dialog has gone is closed at once.
 class NameField : public QObject {
@@ -222,20 +225,29 @@ public:
         dialog->installEventFilter(this);
         if (!edit_)
             return;
-        connect(edit_, &QLineEdit::textChanged, this, [this] {
-            if (selecting_)
-                QTimer::singleShot(0, this, [this] {
-                    if (selecting_)
-                        edit_->selectAll();
-                });
-        });
+        connect(edit_, &QLineEdit::textChanged, this, &NameField::selectAgainLater);
+        connect(edit_, &QLineEdit::selectionChanged, this, &NameField::selectAgainLater);
         connect(edit_, &QLineEdit::textEdited, this, [this] { selecting_ = false; });
+        edit_->installEventFilter(this);
         if (QCompleter* completer = edit_->completer())
             completer->popup()->installEventFilter(this);
     }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == edit_) {
+            switch (event->type()) {
+            case QEvent::KeyPress:
+            case QEvent::MouseButtonPress:
+            case QEvent::MouseButtonDblClick:
+            case QEvent::InputMethod:
+                selecting_ = false;  // the user's own cursor and selection
+                break;
+            default:
+                break;
+            }
+            return false;
+        }
         if (watched == dialog_ && event->type() == QEvent::Show && edit_) {
             selecting_ = true;
             edit_->setFocus(Qt::OtherFocusReason);
@@ -250,6 +262,14 @@ protected:
     }
 
 private:
+    void selectAgainLater() {
+        if (selecting_)
+            QTimer::singleShot(0, this, [this] {
+                if (selecting_ && edit_->selectedText() != edit_->text())
+                    edit_->selectAll();
+            });
+    }
+
     void closePopup() {
         if (edit_ && edit_->completer() && edit_->completer()->popup()->isVisible())
             edit_->completer()->popup()->hide();
