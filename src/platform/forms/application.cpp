@@ -14,6 +14,7 @@
 
 #include "forms/form.h"
 #include "forms/guard.h"
+#include "pictures/file_io.h"
 
 namespace forms {
 
@@ -91,6 +92,8 @@ std::unique_ptr<QTranslator> installOwnTranslations() {
 }
 
 Application::Application() : forms_(std::make_unique<Forms>()) {
+    // A save past a file size limit is then a write error in an error box.
+    pictures::ignoreFileSizeLimitSignal();
     keepQtSettingsAway();
     preferTraditionalChineseFonts();
     if (!QApplication::instance())

@@ -8,8 +8,8 @@
 
 namespace pictures::metafile {
 
-std::vector<PointF> EmfPlayer::readPoints(ByteReader& r, std::uint32_t count, PointSize size) {
-    const bool small = size == PointSize::Short;
+std::vector<PointF> EmfPlayer::readPoints(ByteReader& r, std::uint32_t count, FieldSize size) {
+    const bool small = size == FieldSize::Short;
     // The count is checked against the record before anything is made.
     if (count > r.remaining() / (small ? 4 : 8)) throw StreamEnded{};
     std::vector<PointF> pts;
@@ -25,7 +25,7 @@ std::vector<PointF> EmfPlayer::readPoints(ByteReader& r, std::uint32_t count, Po
     return pts;
 }
 
-void EmfPlayer::polyRecord(std::uint32_t type, ByteReader& r, PointSize size) {
+void EmfPlayer::polyRecord(std::uint32_t type, ByteReader& r, FieldSize size) {
     r.skip(16);  // bounds
     std::vector<PointF> pts = readPoints(r, r.u32(), size);
     if (pts.empty()) return;
@@ -44,7 +44,7 @@ void EmfPlayer::polyRecord(std::uint32_t type, ByteReader& r, PointSize size) {
     }
 }
 
-void EmfPlayer::polyPolyRecord(FigureKind kind, ByteReader& r, PointSize size) {
+void EmfPlayer::polyPolyRecord(FigureKind kind, ByteReader& r, FieldSize size) {
     r.skip(16);
     const std::uint32_t polys = r.u32(), total = r.u32();
     if (polys > r.remaining() / 4) throw StreamEnded{};
@@ -60,16 +60,16 @@ void EmfPlayer::polyPolyRecord(FigureKind kind, ByteReader& r, PointSize size) {
 bool EmfPlayer::figureRecord(std::uint32_t type, ByteReader& r) {
     switch (type) {
     case emr::PolyBezier: case emr::Polygon: case emr::Polyline: case emr::PolyBezierTo: case emr::PolylineTo:
-        polyRecord(type, r, PointSize::Long);
+        polyRecord(type, r, FieldSize::Long);
         return true;
     case emr::PolyBezier16: case emr::Polygon16: case emr::Polyline16: case emr::PolyBezierTo16:
     case emr::PolylineTo16:
-        polyRecord(type, r, PointSize::Short);
+        polyRecord(type, r, FieldSize::Short);
         return true;
-    case emr::PolyPolyline: polyPolyRecord(FigureKind::Line, r, PointSize::Long); return true;
-    case emr::PolyPolygon: polyPolyRecord(FigureKind::Area, r, PointSize::Long); return true;
-    case emr::PolyPolyline16: polyPolyRecord(FigureKind::Line, r, PointSize::Short); return true;
-    case emr::PolyPolygon16: polyPolyRecord(FigureKind::Area, r, PointSize::Short); return true;
+    case emr::PolyPolyline: polyPolyRecord(FigureKind::Line, r, FieldSize::Long); return true;
+    case emr::PolyPolygon: polyPolyRecord(FigureKind::Area, r, FieldSize::Long); return true;
+    case emr::PolyPolyline16: polyPolyRecord(FigureKind::Line, r, FieldSize::Short); return true;
+    case emr::PolyPolygon16: polyPolyRecord(FigureKind::Area, r, FieldSize::Short); return true;
     case emr::LineTo: dc_.lineTo({readPointL(r)}); return true;
     case emr::Rectangle:
     case emr::Ellipse:
@@ -94,7 +94,7 @@ bool EmfPlayer::figureRecord(std::uint32_t type, ByteReader& r) {
     case emr::ExtFloodFill: {
         const PointF at = readPointL(r);
         const Colour colour = readColour(r);
-        dc_.floodFill(at, colour, r.u32() == 1 ? FloodKind::Surface : FloodKind::Border);
+        dc_.floodFill(at, colour, floodKind(r.u32()));
         return true;
     }
     case emr::SetPixelV: {
@@ -116,10 +116,7 @@ bool EmfPlayer::pathRecord(std::uint32_t type, ByteReader& r) {
     case emr::StrokePath: dc_.fillPath(PathUse::Stroke); return true;
     case emr::StrokeAndFillPath: dc_.fillPath(PathUse::StrokeAndFill); return true;
     case emr::SelectClipPath: {
-        const std::uint32_t mode = r.u32();
-        const ClipCombine how[] = {ClipCombine::And, ClipCombine::Or, ClipCombine::Xor, ClipCombine::Diff,
-                                   ClipCombine::Copy};
-        if (mode >= 1 && mode <= 5) dc_.selectClipPath(how[mode - 1]);
+        dc_.selectClipPath(clipCombine(r.u32()));
         return true;
     }
     default: return false;
@@ -185,18 +182,7 @@ void EmfPlayer::blit(ByteReader& r, bool stretch) {
     const std::uint32_t offBmi = r.u32(), cbBmi = r.u32(), offBits = r.u32(), cbBits = r.u32();
     const PointF srcSize = stretch ? readPointL(r) : destSize;
     if (cbBmi == 0) {
-        // No source: the operation paints the destination with the brush,
-        // black or white.
-        constexpr std::uint32_t kBlackness = 0x00000042, kWhiteness = 0x00FF0062;
-        DcState& s = dc_.dc();
-        const Pen pen = s.pen;
-        const Brush brush = s.brush;
-        if (rop == kBlackness) s.brush = Brush{false, 0};
-        if (rop == kWhiteness) s.brush = Brush{false, 0xFFFFFF};
-        s.pen = Pen{true, 0, 0};
-        dc_.rectangle(dest, {dest.x + destSize.x + 1, dest.y + destSize.y + 1});
-        s.pen = pen;
-        s.brush = brush;
+        dc_.patternBlt(dest, destSize, rop);
         return;
     }
     ArgbImage img;

@@ -27,9 +27,9 @@ private:
     bool textRecord(std::uint32_t type, ByteReader& r);
     bool bitmapRecord(std::uint32_t type, ByteReader& r);
 
-    std::vector<PointF> readPoints(ByteReader& r, std::uint32_t count, PointSize size);
-    void polyRecord(std::uint32_t type, ByteReader& r, PointSize size);
-    void polyPolyRecord(FigureKind kind, ByteReader& r, PointSize size);
+    std::vector<PointF> readPoints(ByteReader& r, std::uint32_t count, FieldSize size);
+    void polyRecord(std::uint32_t type, ByteReader& r, FieldSize size);
+    void polyPolyRecord(FigureKind kind, ByteReader& r, FieldSize size);
     void blit(ByteReader& r, bool stretch);
     void stretchDiBits(ByteReader& r);
     void setDiBitsToDevice(ByteReader& r);

@@ -11,7 +11,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "metafile_canvas.h"
+#include "playback_canvas.h"
 
 namespace pictures::metafile {
 namespace {
@@ -117,13 +117,13 @@ bool combined(const ArgbImage& src, Run cols, Run rows, StretchMode mode, std::u
 
 }  // namespace
 
-void Canvas::drawImage(const ArgbImage& src, const Placement& placement) {
+void PlaybackCanvas::image(const ArgbImage& src, const Placement& placement) {
     if (src.width <= 0 || src.height <= 0 || !placement.toDevice.isFinite()) return;
     if (placement.toDevice.hasRotation()) sampleImage(src, placement.toDevice);
     else stretchImage(src, placement);
 }
 
-void Canvas::stretchImage(const ArgbImage& src, const Placement& placement) {
+void PlaybackCanvas::stretchImage(const ArgbImage& src, const Placement& placement) {
     const raster::Point from = toPixel(placement.toDevice.map({double(placement.left), double(placement.top)}));
     const raster::Point to = toPixel(placement.toDevice.map({double(placement.right), double(placement.bottom)}));
     const Axis xs(placement.left, placement.right, from.x, to.x), ys(placement.top, placement.bottom, from.y, to.y);
@@ -155,7 +155,7 @@ void Canvas::stretchImage(const ArgbImage& src, const Placement& placement) {
     }
 }
 
-void Canvas::sampleImage(const ArgbImage& src, const Affine& toDevice) {
+void PlaybackCanvas::sampleImage(const ArgbImage& src, const Affine& toDevice) {
     const double det = toDevice.determinant();
     if (!std::isfinite(det) || std::fabs(det) < 1e-12) return;
     const Affine inv{toDevice.d / det, -toDevice.b / det, -toDevice.c / det, toDevice.a / det,
@@ -184,7 +184,7 @@ void Canvas::sampleImage(const ArgbImage& src, const Affine& toDevice) {
     }
 }
 
-void Canvas::blendCoverage(int x, int y, int w, int h, const std::uint8_t* coverage, raster::Colour colour) {
+void PlaybackCanvas::blendCoverage(int x, int y, int w, int h, const std::uint8_t* coverage, raster::Colour colour) {
     budget_.charge(std::uint64_t(std::max(0, w)) * std::max(0, h));
     const std::uint32_t rgb = raster::toPixel(colour) & 0xFFFFFFu;
     std::uint32_t* pixels = surface_.bits();

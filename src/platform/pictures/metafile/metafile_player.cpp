@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "metafile_player.h"
 
+#include "wmf_records.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -82,6 +84,18 @@ void DcPlayer::setRasterOp(int op) {
     target_.setRasterOp(dc_.rasterOp);
 }
 
+void DcPlayer::setMapMode(std::uint32_t mode) {
+    if (mode >= 1 && mode <= 8) dc_.mapMode = MapMode(mode);
+}
+
+void DcPlayer::scaleExtent(PointF& ext, double xNum, double xDen, double yNum, double yDen) {
+    if (xDen != 0 && yDen != 0) ext = {ext.x * xNum / xDen, ext.y * yNum / yDen};
+}
+
+void DcPlayer::setFillMode(std::uint32_t mode) {
+    dc_.fillRule = mode == fillmode::Winding ? FillRule::Winding : FillRule::Alternate;
+}
+
 void DcPlayer::selectObject(const GdiObject& object) {
     switch (object.kind) {
     case GdiObject::Kind::Pen: dc_.pen = object.pen; break;
@@ -91,14 +105,6 @@ void DcPlayer::selectObject(const GdiObject& object) {
     case GdiObject::Kind::Other: break;
     }
 }
-
-// The stock objects a record may select, by their numbers in the files.
-enum class StockObject : std::uint32_t {
-    WhiteBrush = 0, LightGreyBrush, GreyBrush, DarkGreyBrush, BlackBrush, NullBrush,
-    WhitePen, BlackPen, NullPen,
-    OemFixedFont = 10, AnsiFixedFont, AnsiVariableFont, SystemFont, DeviceDefaultFont, DefaultPalette,
-    SystemFixedFont, DefaultGuiFont, DcBrush, DcPen
-};
 
 void DcPlayer::selectStock(std::uint32_t index) {
     switch (StockObject(index)) {
@@ -125,7 +131,7 @@ void DcPlayer::selectStock(std::uint32_t index) {
     }
 }
 
-void DcPlayer::output(Shape shape, bool fillable) {
+void DcPlayer::output(Contours shape, bool fillable) {
     if (inPath_) {
         for (Contour& c : shape) path_.push_back(std::move(c));
         figureOpen_ = false;
@@ -138,7 +144,7 @@ void DcPlayer::output(Shape shape, bool fillable) {
 void DcPlayer::draw(const std::vector<std::vector<PointF>>& figures, FigureKind kind) {
     const bool closed = kind == FigureKind::Area;
     const Affine m = logicalToDevice();
-    Shape shape;
+    Contours shape;
     for (const auto& f : figures) {
         if (!spend(f.size())) return;
         Contour c;
@@ -166,7 +172,7 @@ void DcPlayer::lineTo(const std::vector<PointF>& points) {
     } else if (!dc_.pen.null) {
         Contour c{{m.map(dc_.position)}, false};
         for (PointF p : points) c.points.push_back(m.map(p));
-        target_.stroke(Shape{std::move(c)}, penWidth(), dc_.pen);
+        target_.stroke(Contours{std::move(c)}, penWidth(), dc_.pen);
     }
     dc_.position = points.back();
 }
@@ -197,7 +203,7 @@ void DcPlayer::bezierTo(const std::vector<PointF>& controls) {
 void DcPlayer::polyBezier(const std::vector<PointF>& controls) {
     if (controls.empty() || !spend(controls.size())) return;
     if (inPath_) {
-        output(Shape{Contour{flattenPathBezier(toDevice(controls)), false}}, false);
+        output(Contours{Contour{flattenPathBezier(toDevice(controls)), false}}, false);
         return;
     }
     if (!dc_.pen.null) target_.polyBezier(toDevice(controls), penWidth(), dc_.pen);
@@ -245,9 +251,9 @@ void DcPlayer::boxFigure(BoxFigure kind, PointF a, PointF b, PointF corner) {
         draw({{a, {b.x, a.y}, b, {a.x, b.y}}}, FigureKind::Area);
         return;
     }
-    output(kind == BoxFigure::Rectangle ? rectangleShape(box)
-           : kind == BoxFigure::Ellipse ? ellipseShape(box)
-                                        : roundRectShape(box, deviceCorner),
+    output(kind == BoxFigure::Rectangle ? rectangleContours(box)
+           : kind == BoxFigure::Ellipse ? ellipseContours(box)
+                                        : roundRectContours(box, deviceCorner),
            true);
 }
 
@@ -277,7 +283,7 @@ void DcPlayer::arc(PointF a, PointF b, PointF start, PointF end, ArcKind kind) {
     }
     if (flipped) std::reverse(out.points.begin(), out.points.end());
     if (kind == ArcKind::Pie) out.points.push_back(c);
-    output(Shape{std::move(out)}, kind != ArcKind::Arc);
+    output(Contours{std::move(out)}, kind != ArcKind::Arc);
 }
 
 void DcPlayer::beginPath() {
@@ -313,11 +319,11 @@ void DcPlayer::selectClipPath(ClipCombine how) {
 void DcPlayer::clipRect(PointF a, PointF b, ClipCombine how) {
     const Affine m = logicalToDevice();
     Contour c{{m.map(a), m.map({b.x, a.y}), m.map(b), m.map({a.x, b.y})}, true};
-    target_.combineClip(Shape{std::move(c)}, FillRule::Winding, how);
+    target_.combineClip(Contours{std::move(c)}, FillRule::Winding, how);
 }
 
 void DcPlayer::clipRegion(const std::vector<std::pair<PointF, PointF>>& rects, ClipCombine how) {
-    Shape shape;
+    Contours shape;
     const Affine& m = deviceToOutput_;
     for (const auto& [a, b] : rects)
         shape.push_back(Contour{{m.map(a), m.map({b.x, a.y}), m.map(b), m.map({a.x, b.y})}, true});
@@ -380,6 +386,18 @@ void DcPlayer::setPixel(PointF at, Colour colour) {
     if (!spend(1)) return;
     if (inPath_) return;
     target_.setPixel(toDevice(at), colour);
+}
+
+void DcPlayer::patternBlt(PointF dest, PointF size, std::uint32_t rop) {
+    constexpr std::uint32_t kBlackness = 0x00000042, kWhiteness = 0x00FF0062;
+    const Pen pen = dc_.pen;
+    const Brush brush = dc_.brush;
+    if (rop == kBlackness) dc_.brush = Brush{false, 0};
+    if (rop == kWhiteness) dc_.brush = Brush{false, 0xFFFFFF};
+    dc_.pen = Pen{true, 0, 0};
+    rectangle(dest, {dest.x + size.x + 1, dest.y + size.y + 1});
+    dc_.pen = pen;
+    dc_.brush = brush;
 }
 
 void DcPlayer::floodFill(PointF at, Colour colour, FloodKind kind) {

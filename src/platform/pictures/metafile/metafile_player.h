@@ -50,8 +50,9 @@ struct BadRecord {};
 enum class FigureKind { Line, Area };
 // What a path is used for once it is ended.
 enum class PathUse { Fill, Stroke, StrokeAndFill };
-// Record coordinates: 32-bit, or 16-bit in the short records.
-enum class PointSize { Long, Short };
+// Record integers: 32-bit in the enhanced form, 16-bit in the old form and
+// in the enhanced form's short records.
+enum class FieldSize { Long, Short };
 
 class DcPlayer {
 public:
@@ -74,6 +75,12 @@ public:
     void save();
     void restore(int relative);
     void setRasterOp(int op);
+    // Out-of-range modes are ignored.
+    void setMapMode(std::uint32_t mode);
+    // Scales a window or viewport extent by two fractions; a zero
+    // denominator leaves it as it is.
+    static void scaleExtent(PointF& ext, double xNum, double xDen, double yNum, double yDen);
+    void setFillMode(std::uint32_t mode);
     void selectObject(const GdiObject& object);
     void selectStock(std::uint32_t index);
 
@@ -110,6 +117,9 @@ public:
     // `dest`, `destSize`, through the raster operation `rop`.
     void image(const ArgbImage& image, PointF dest, PointF destSize, PointF src, PointF srcSize,
                std::uint32_t rop);
+    // A box of the brush, black or white, as a bitmap operation without a
+    // source bitmap paints it: the logical rectangle at `dest`, `size`.
+    void patternBlt(PointF dest, PointF size, std::uint32_t rop);
     void floodFill(PointF at, Colour colour, FloodKind kind);
     // Whatever the pen and the raster operation.
     void setPixel(PointF at, Colour colour);
@@ -124,7 +134,7 @@ private:
     // Adds device points to the path's open figure, opening one at the
     // current position if there is none.
     void addToPath(const std::vector<PointF>& device);
-    void output(Shape shape, bool fillable);
+    void output(Contours shape, bool fillable);
     void boxFigure(BoxFigure kind, PointF a, PointF b, PointF corner);
     // The box of two logical corners on the device; false when the mapping
     // turns it.
@@ -139,13 +149,25 @@ private:
     DcState dc_;
     std::vector<DcState> saved_;
     bool inPath_ = false;
-    Shape path_;
+    Contours path_;
     bool figureOpen_ = false;
 };
 
 // A colour of the records as the surface holds it; the top byte, which only
 // says how a palette device would pick it, is dropped.
 inline Colour readColour(ByteReader& r) { return r.u32() & 0x00FFFFFFu; }
+
+// The objects and modes both forms' records hold, their integers of `size`.
+// A logical pen: style, width (a point whose x is the width), colour.
+Pen readLogPen(ByteReader& r, FieldSize size);
+// A logical brush: style and colour; hatched brushes are drawn solid.
+Brush readLogBrush(ByteReader& r, FieldSize size);
+// A logical font; its face is UTF-16 in the enhanced form and bytes in the
+// old, and ends at its terminator or the record's end.
+Font readLogFont(ByteReader& r, FieldSize size);
+// The clip combination of a region mode; BadRecord for any other value.
+ClipCombine clipCombine(std::uint32_t mode);
+FloodKind floodKind(std::uint32_t type);
 
 // Decodes the text of an old-form record in the font's character set.
 std::u16string decodeCharset(const std::uint8_t* bytes, std::size_t size, int charset);

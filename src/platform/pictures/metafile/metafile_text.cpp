@@ -11,7 +11,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "metafile_canvas.h"
+#include "playback_canvas.h"
 #include "metafile_player.h"
 
 namespace pictures::metafile {
@@ -61,7 +61,7 @@ std::u16string decodeCharset(const std::uint8_t* bytes, std::size_t size, int ch
     return text.toStdU16String();
 }
 
-void drawTextRun(Canvas& canvas, const TextRun& run) {
+void PlaybackCanvas::text(const TextRun& run) {
     // Fonts exist only inside a Qt GUI application.
     if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return;
     const QString text = QString::fromStdU16String(run.text);
@@ -90,7 +90,7 @@ void drawTextRun(Canvas& canvas, const TextRun& run) {
     const double pad = fm.height();
     const QRectF box = local.mapRect(QRectF(startX - pad, baseline - fm.ascent() - pad,
                                             std::fabs(total) + 2 * pad, fm.height() + 2 * pad));
-    const QRect area = box.toAlignedRect().intersected(QRect(0, 0, canvas.width(), canvas.height()));
+    const QRect area = box.toAlignedRect().intersected(QRect(0, 0, width(), height()));
     if (area.isEmpty()) return;
 
     QImage glyphs(area.size(), QImage::Format_ARGB32_Premultiplied);
@@ -119,7 +119,7 @@ void drawTextRun(Canvas& canvas, const TextRun& run) {
         const QRgb* row = reinterpret_cast<const QRgb*>(glyphs.constScanLine(y));
         for (int x = 0; x < area.width(); ++x) coverage[std::size_t(y) * area.width() + x] = std::uint8_t(qAlpha(row[x]));
     }
-    canvas.blendCoverage(area.left(), area.top(), area.width(), area.height(), coverage.data(), run.colour);
+    blendCoverage(area.left(), area.top(), area.width(), area.height(), coverage.data(), run.colour);
 }
 
 }  // namespace pictures::metafile
