@@ -9,7 +9,6 @@
 #include <QImage>
 #include <QLibraryInfo>
 #include <QTemporaryDir>
-#include <QThread>
 #include <QTranslator>
 
 #include "x_session.h"
@@ -54,11 +53,8 @@ const QStringList kSaveAs = {"Down", "Down", "Down", "Down", "Return"};
 // Types `name` as soon as the dialog called `dialog` is up and confirms it
 // with Return; a second Return if the completion list took the first.
 bool typeAtOnce(XSession& session, const QString& dialog, const QString& name) {
-    if (!session.waitForWindow(dialog))
+    if (!session.waitForWindow(dialog) || !session.waitForFocus(dialog))
         return false;
-    // Mapped a moment before its name field has the focus: a person's first
-    // key comes later than this.
-    QThread::msleep(150);
     if (!session.type(name) || !session.keys({"Return"}))
         return false;
     if (session.waitForNoWindow(dialog, 3000))

@@ -383,6 +383,25 @@ bool XSession::waitForNoWindow(const QString& name, int timeoutMs) {
     }
 }
 
+bool XSession::waitForFocus(const QString& name) {
+    const QDeadlineTimer deadline(kWindowTimeoutMs);
+    QString focused;
+    for (;; QThread::msleep(50)) {
+        QString id;
+        if (run(QStringLiteral("xdotool"), {QStringLiteral("getwindowfocus")}, &id) &&
+            run(QStringLiteral("xdotool"), {QStringLiteral("getwindowname"), id.trimmed()}, &focused) &&
+            focused.trimmed() == name)
+            return true;
+        error_.clear();
+        if (deadline.hasExpired())
+            return fail(QStringLiteral("the window named %1 did not take the focus within %2 s (it is on \"%3\"); "
+                                       "shown: %4")
+                            .arg(name)
+                            .arg(kWindowTimeoutMs / 1000)
+                            .arg(focused.trimmed(), windowsShown()));
+    }
+}
+
 bool XSession::waitForTitle(const QString& title) {
     const QDeadlineTimer deadline(kWindowTimeoutMs);
     QString shown;

@@ -80,6 +80,10 @@ public:
     // until none is.
     bool waitForWindow(const QString& name);
     bool waitForNoWindow(const QString& name, int timeoutMs = 10000);
+    // Waits until the window named exactly `name` has the keyboard focus:
+    // a window is mapped a moment before it takes the focus, and keys sent
+    // in between go to the window that had it.
+    bool waitForFocus(const QString& name);
     // Waits until the main window's title is `title`.
     bool waitForTitle(const QString& title);
     // Waits for the program to end; its exit code, or -1 after a crash.
