@@ -53,7 +53,7 @@ const QStringList kSaveAs = {"Down", "Down", "Down", "Down", "Return"};
 // Types `name` as soon as the dialog called `dialog` is up and confirms it
 // with Return; a second Return if the completion list took the first.
 bool typeAtOnce(XSession& session, const QString& dialog, const QString& name) {
-    if (!session.waitForWindow(dialog) || !session.waitForFocus(dialog))
+    if (!session.waitForWindow(dialog))
         return false;
     if (!session.type(name) || !session.keys({"Return"}))
         return false;

@@ -361,7 +361,7 @@ bool XSession::waitForWindow(const QString& name) {
     const QDeadlineTimer deadline(kWindowTimeoutMs);
     for (bool shown = false;; QThread::msleep(kPollMs)) {
         if (windowShown(name, shown) && shown)
-            return true;
+            return waitForFocus(name);
         if (deadline.hasExpired())
             return fail(QStringLiteral("no window named %1 appeared within %2 s; shown: %3")
                             .arg(name)

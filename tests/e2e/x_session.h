@@ -76,8 +76,8 @@ public:
     bool waitForDialog(QSize minimum, QRect& geometry);
     // Saves an area of the screen as a PNG file.
     bool saveArea(const QString& path, const QRect& area);
-    // Waits until a window of the program named exactly `name` is shown, or
-    // until none is.
+    // Waits until a window of the program named exactly `name` is shown and
+    // has the keyboard focus, or until none is shown.
     bool waitForWindow(const QString& name);
     bool waitForNoWindow(const QString& name, int timeoutMs = 10000);
     // Waits until the window named exactly `name` has the keyboard focus:
