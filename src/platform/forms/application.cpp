@@ -12,6 +12,7 @@
 #include <QWidget>
 #include <vector>
 
+#include "forms/display_start.h"
 #include "forms/form.h"
 #include "forms/guard.h"
 #include "pictures/file_io.h"
@@ -97,7 +98,7 @@ Application::Application() : forms_(std::make_unique<Forms>()) {
     keepQtSettingsAway();
     preferTraditionalChineseFonts();
     if (!QApplication::instance())
-        qt_ = std::make_unique<GuardedApplication>(qtArgc, qtArgv);
+        qt_ = startQtOrExit([] { return std::make_unique<GuardedApplication>(qtArgc, qtArgv); });
     QApplication::setQuitOnLastWindowClosed(false);
     // Before any window exists, so that every text Qt sets up is translated;
     // the locale too, from which the file dialogs take the names of file

@@ -12,15 +12,12 @@ std::vector<PointF> EmfPlayer::readPoints(ByteReader& r, std::uint32_t count, Fi
     const bool small = size == FieldSize::Short;
     // The count is checked against the record before anything is made.
     if (count > r.remaining() / (small ? 4 : 8)) throw StreamEnded{};
-    std::vector<PointF> pts;
-    pts.reserve(count);
-    for (std::uint32_t i = 0; i < count; ++i) {
-        if (small) {
-            const double x = r.i16();
-            pts.push_back({x, double(r.i16())});
-        } else {
-            pts.push_back(readPointL(r));
-        }
+    const std::size_t step = small ? 4 : 8;
+    const std::uint8_t* p = r.take(std::size_t(count) * step);
+    std::vector<PointF> pts(count);
+    for (std::uint32_t i = 0; i < count; ++i, p += step) {
+        if (small) pts[i] = {double(std::int16_t(le16(p))), double(std::int16_t(le16(p + 2)))};
+        else pts[i] = {double(std::int32_t(le32(p))), double(std::int32_t(le32(p + 4)))};
     }
     return pts;
 }
@@ -74,9 +71,11 @@ bool EmfPlayer::figureRecord(std::uint32_t type, ByteReader& r) {
     case emr::Rectangle:
     case emr::Ellipse:
     case emr::RoundRect: {
-        // The box is stored with its far edges inside it.
+        // The box is stored with its far edges inside it: they are one
+        // device pixel in from where the figure ends, however the mapping
+        // scales.
         const PointF a = readPointL(r), b = readPointL(r);
-        const PointF far{b.x + 1, b.y + 1};
+        const PointF far = dc_.onePixelOn(b);
         if (type == emr::Rectangle) dc_.rectangle(a, far);
         else if (type == emr::Ellipse) dc_.ellipse(a, far);
         else dc_.roundRect(a, far, readPointL(r));
@@ -89,6 +88,11 @@ bool EmfPlayer::figureRecord(std::uint32_t type, ByteReader& r) {
         const auto kind = type == emr::Arc ? DcPlayer::ArcKind::Arc
                           : type == emr::Chord ? DcPlayer::ArcKind::Chord : DcPlayer::ArcKind::Pie;
         dc_.arc(a, {b.x + 1, b.y + 1}, s, e, kind);
+        return true;
+    }
+    case emr::ArcTo: {
+        const PointF a = readPointL(r), b = readPointL(r), s = readPointL(r), e = readPointL(r);
+        dc_.arcTo(a, {b.x + 1, b.y + 1}, s, e);
         return true;
     }
     case emr::ExtFloodFill: {
@@ -123,40 +127,125 @@ bool EmfPlayer::pathRecord(std::uint32_t type, ByteReader& r) {
     }
 }
 
-bool EmfPlayer::textRecord(std::uint32_t type, ByteReader& r) {
-    if (type != emr::ExtTextOutW && type != emr::ExtTextOutA) return false;
-    r.skip(16 + 4 + 8);  // bounds, graphics mode, scales
-    const PointF origin = readPointL(r);
-    const std::uint32_t chars = r.u32(), offString = r.u32();
-    r.skip(4 + 16);  // options, clip rectangle
-    const std::uint32_t offDx = r.u32();
-    const bool wide = type == emr::ExtTextOutW;
+namespace {
+
+constexpr std::uint32_t kEtoOpaque = 0x0002, kEtoClipped = 0x0004, kEtoGlyphIndices = 0x0010, kEtoNoRect = 0x0100,
+                        kEtoSmallChars = 0x0200, kEtoPairs = 0x2000;
+constexpr std::uint32_t kAdvancedMode = 2;
+
+// The characters of 8-bit or 16-bit text at `offString` of the record, with
+// its spacing array at `offDx` (none when 0).
+TextRecord readRun(ByteReader& r, std::uint32_t chars, std::uint64_t offString, std::uint64_t offDx,
+                   std::uint32_t options, bool wide, int charset) {
     const std::uint64_t bytes = std::uint64_t(chars) * (wide ? 2 : 1);
     if (offString > r.size() || bytes > r.size() - offString) throw StreamEnded{};
-    std::u16string text;
+    // The spacing array has one entry a character, or two (across and
+    // down) with the pairs option.
+    const std::uint64_t step = options & kEtoPairs ? 8 : 4;
+    std::vector<double> across, down;
+    if (offDx != 0 && offDx <= r.size() && std::uint64_t(chars) * step <= r.size() - offDx) {
+        for (std::uint32_t i = 0; i < chars; ++i) {
+            const std::uint8_t* at = r.data() + offDx + step * i;
+            across.push_back(std::int32_t(le32(at)));
+            if (step == 8) down.push_back(std::int32_t(le32(at + 4)));
+        }
+    }
+    TextRecord text;
     if (wide) {
-        for (std::uint32_t i = 0; i < chars; ++i) text.push_back(char16_t(le16(r.data() + offString + 2 * i)));
+        for (std::uint32_t i = 0; i < chars; ++i)
+            text.text.push_back(char16_t(le16(r.data() + offString + 2 * i)));
+        text.advances = std::move(across);
+        text.rises = std::move(down);
     } else {
-        text = decodeCharset(r.data() + offString, chars, dc_.dc().font.charset);
+        DecodedText decoded = decodeCharsetRun(r.data() + offString, chars, charset, across, down);
+        text.text = std::move(decoded.text);
+        text.advances = std::move(decoded.advances);
+        text.rises = std::move(decoded.rises);
     }
-    std::vector<double> advances;
-    if (offDx != 0 && offDx <= r.size() && std::uint64_t(chars) * 4 <= r.size() - offDx) {
-        for (std::uint32_t i = 0; i < chars && i < text.size(); ++i)
-            advances.push_back(std::int32_t(le32(r.data() + offDx + 4 * i)));
+    return text;
+}
+
+void setRectangle(TextRecord& text, std::uint32_t options, PointF a, PointF b) {
+    // Glyph numbers of the recording system's face name glyphs of no face
+    // here; their rectangle is still drawn.
+    if (options & kEtoGlyphIndices) text.text.clear();
+    const bool rect = !(options & kEtoNoRect);
+    text.boxA = a;
+    text.boxB = b;
+    text.opaque = rect && (options & kEtoOpaque);
+    text.clipped = rect && (options & kEtoClipped);
+}
+
+}  // namespace
+
+// One text object as the text records hold it, read from where `r` is:
+// reference point, counts and offsets from the record's start, options,
+// rectangle.
+TextRecord EmfPlayer::readText(ByteReader& r, bool wide) {
+    const PointF origin = readPointL(r);
+    const std::uint32_t chars = r.u32(), offString = r.u32(), options = r.u32();
+    const PointF a = readPointL(r), b = readPointL(r);
+    const std::uint32_t offDx = r.u32();
+    TextRecord text = readRun(r, chars, offString, offDx, options, wide, dc_.dc().font.charset);
+    text.origin = origin;
+    setRectangle(text, options, a, b);
+    return text;
+}
+
+bool EmfPlayer::textRecord(std::uint32_t type, ByteReader& r) {
+    switch (type) {
+    case emr::ExtTextOutA:
+    case emr::ExtTextOutW: {
+        r.skip(16);  // bounds
+        const bool advanced = r.u32() == kAdvancedMode;
+        r.skip(8);  // scales
+        TextRecord text = readText(r, type == emr::ExtTextOutW);
+        text.advanced = advanced;
+        dc_.text(std::move(text));
+        return true;
     }
-    if (advances.size() != text.size()) advances.clear();
-    dc_.text(std::move(text), origin, advances);
-    return true;
+    case emr::PolyTextOutA:
+    case emr::PolyTextOutW: {
+        r.skip(16);
+        const bool advanced = r.u32() == kAdvancedMode;
+        r.skip(8);
+        const std::uint32_t count = r.u32();
+        constexpr std::uint32_t kTextObject = 40;
+        if (count > r.remaining() / kTextObject) throw StreamEnded{};
+        for (std::uint32_t i = 0; i < count && dc_.hasBudget(); ++i) {
+            TextRecord text = readText(r, type == emr::PolyTextOutW);
+            text.advanced = advanced;
+            dc_.text(std::move(text));
+        }
+        return true;
+    }
+    case emr::SmallTextOut: {
+        const PointF origin = readPointL(r);
+        const std::uint32_t chars = r.u32(), options = r.u32();
+        const bool advanced = r.u32() == kAdvancedMode;
+        r.skip(8);  // scales
+        PointF a, b;
+        if (!(options & kEtoNoRect)) a = readPointL(r), b = readPointL(r);
+        TextRecord text = readRun(r, chars, r.position(), 0, options, !(options & kEtoSmallChars),
+                                  dc_.dc().font.charset);
+        text.origin = origin;
+        text.advanced = advanced;
+        setRectangle(text, options, a, b);
+        dc_.text(std::move(text));
+        return true;
+    }
+    default: return false;
+    }
 }
 
 // Decodes the bitmap a blit record carries; both parts must lie inside the
 // record, checked in 64 bits so hostile offsets cannot wrap.
 bool EmfPlayer::decodeBitmap(ByteReader& r, std::uint32_t offBmi, std::uint32_t cbBmi, std::uint32_t offBits,
-                             std::uint32_t cbBits, ArgbImage& out) {
+                             std::uint32_t cbBits, ArgbImage& out, DibImage kind) {
     const std::uint64_t size = r.size();
     if (cbBmi == 0 || std::uint64_t(offBmi) + cbBmi > size || std::uint64_t(offBits) + cbBits > size) return false;
     Result<ArgbImage> img =
-        decodeDib(r.data() + offBmi, cbBmi, r.data() + offBits, cbBits, DibOptions{DibImage::Plain, dc_.pixelAllowance()});
+        decodeDib(r.data() + offBmi, cbBmi, r.data() + offBits, cbBits, DibOptions{kind, dc_.pixelAllowance()});
     if (!img) return false;
     out = img.take();
     return true;
@@ -182,7 +271,7 @@ void EmfPlayer::blit(ByteReader& r, bool stretch) {
     const std::uint32_t offBmi = r.u32(), cbBmi = r.u32(), offBits = r.u32(), cbBits = r.u32();
     const PointF srcSize = stretch ? readPointL(r) : destSize;
     if (cbBmi == 0) {
-        dc_.patternBlt(dest, destSize, rop);
+        dc_.blitWithoutSource(dest, destSize, rop);
         return;
     }
     ArgbImage img;
@@ -197,12 +286,48 @@ void EmfPlayer::setDiBitsToDevice(ByteReader& r) {
     if (decodeBitmap(r, offBmi, cbBmi, offBits, cbBits, img)) dc_.image(img, dest, size, src, size, kSourceCopy);
 }
 
+void EmfPlayer::alphaBlend(ByteReader& r) {
+    r.skip(16);
+    const PointF dest = readPointL(r), destSize = readPointL(r);
+    r.u8();  // the blend operation: only "over" exists
+    r.u8();  // flags, unused
+    Placement::Blend blend;
+    blend.active = true;
+    blend.constantAlpha = r.u8();
+    blend.sourceAlpha = (r.u8() & 0x01) != 0;
+    const PointF src = readPointL(r);
+    r.skip(24 + 4 + 4);  // source transform, background colour, colour usage
+    const std::uint32_t offBmi = r.u32(), cbBmi = r.u32(), offBits = r.u32(), cbBits = r.u32();
+    const PointF srcSize = readPointL(r);
+    ArgbImage img;
+    if (decodeBitmap(r, offBmi, cbBmi, offBits, cbBits, img, blend.sourceAlpha ? DibImage::StoredAlpha : DibImage::Plain))
+        dc_.image(img, dest, destSize, src, srcSize, kSourceCopy, blend);
+}
+
 bool EmfPlayer::bitmapRecord(std::uint32_t type, ByteReader& r) {
     switch (type) {
     case emr::StretchDiBits: stretchDiBits(r); return true;
     case emr::BitBlt: blit(r, false); return true;
     case emr::StretchBlt: blit(r, true); return true;
     case emr::SetDiBitsToDevice: setDiBitsToDevice(r); return true;
+    case emr::AlphaBlend: alphaBlend(r); return true;
+    case emr::GradientFill: {
+        r.skip(16);
+        const std::uint32_t vertexCount = r.u32(), shapes = r.u32(), mode = r.u32();
+        if (vertexCount > r.remaining() / 16) throw BadRecord{};
+        std::vector<GradientVertex> vertices(vertexCount);
+        for (GradientVertex& v : vertices) {
+            v.at = readPointL(r);
+            v.red = r.u16(), v.green = r.u16(), v.blue = r.u16();
+            r.u16();  // alpha, unused
+        }
+        const std::size_t per = mode == 2 ? 3 : 2;
+        if (shapes > r.remaining() / (4 * per)) throw BadRecord{};
+        std::vector<std::uint32_t> indices(std::size_t(shapes) * per);
+        for (std::uint32_t& i : indices) i = r.u32();
+        dc_.gradient(vertices, indices, int(mode));
+        return true;
+    }
     default: return false;
     }
 }

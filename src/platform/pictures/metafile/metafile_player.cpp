@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "metafile_player.h"
+#include "raster_operation.h"
 
 #include "wmf_records.h"
 
@@ -60,6 +61,12 @@ Affine DcPlayer::logicalToDevice() const {
 bool DcPlayer::spend(std::size_t points) {
     budget_.charge(std::uint64_t(points) * PlaybackBudget::kPerPoint);
     return budget_.left();
+}
+
+PointF DcPlayer::onePixelOn(PointF p) const {
+    const Affine m = logicalToDevice();
+    if (m.hasRotation() || m.a == 0 || m.d == 0) return {p.x + 1, p.y + 1};
+    return {p.x + 1 / std::fabs(m.a), p.y + 1 / std::fabs(m.d)};
 }
 
 void DcPlayer::save() {
@@ -137,8 +144,8 @@ void DcPlayer::output(Contours shape, bool fillable) {
         figureOpen_ = false;
         return;
     }
-    if (fillable && !dc_.brush.null) target_.fill(shape, dc_.fillRule, dc_.brush);
-    if (!dc_.pen.null) target_.stroke(shape, penWidth(), dc_.pen);
+    if (fillable && !dc_.brush.null) target_.fill(shape, dc_.fillRule, drawingBrush());
+    if (!dc_.pen.null) target_.stroke(shape, penWidth(), drawingPen());
 }
 
 void DcPlayer::draw(const std::vector<std::vector<PointF>>& figures, FigureKind kind) {
@@ -172,7 +179,7 @@ void DcPlayer::lineTo(const std::vector<PointF>& points) {
     } else if (!dc_.pen.null) {
         Contour c{{m.map(dc_.position)}, false};
         for (PointF p : points) c.points.push_back(m.map(p));
-        target_.stroke(Contours{std::move(c)}, penWidth(), dc_.pen);
+        target_.stroke(Contours{std::move(c)}, penWidth(), drawingPen());
     }
     dc_.position = points.back();
 }
@@ -206,10 +213,20 @@ void DcPlayer::polyBezier(const std::vector<PointF>& controls) {
         output(Contours{Contour{flattenPathBezier(toDevice(controls)), false}}, false);
         return;
     }
-    if (!dc_.pen.null) target_.polyBezier(toDevice(controls), penWidth(), dc_.pen);
+    if (!dc_.pen.null) target_.polyBezier(toDevice(controls), penWidth(), devicePen());
 }
 
 double DcPlayer::penWidth() const { return dc_.pen.width * deviceScale(); }
+
+Pen DcPlayer::devicePen() const {
+    if (!dc_.pen.style || !dc_.pen.style->geometric || dc_.pen.style->user.empty()) return dc_.pen;
+    auto style = std::make_shared<PenStyle>(*dc_.pen.style);
+    const double scale = deviceScale();
+    for (double& length : style->user) length *= scale;
+    Pen pen = dc_.pen;
+    pen.style = std::move(style);
+    return pen;
+}
 
 std::vector<PointF> DcPlayer::toDevice(const std::vector<PointF>& logical) const {
     const Affine m = logicalToDevice();
@@ -242,9 +259,16 @@ void DcPlayer::boxFigure(BoxFigure kind, PointF a, PointF b, PointF corner) {
         box.right -= 1;
         box.bottom -= 1;
     }
+    // An inside-frame pen wider than a pixel draws its outline that much
+    // further in, so that the pen's outer edge is the box's.
+    const double inset = dc_.pen.insideFrame && !dc_.pen.null ? (penWidth() - 1) / 2 : 0;
+    if (inset > 0 && box.right - box.left > 2 * inset && box.bottom - box.top > 2 * inset) {
+        box.left += inset, box.top += inset;
+        box.right -= inset, box.bottom -= inset;
+    }
     if (!inPath_ && upright) {
         if (!dc_.pen.null || !dc_.brush.null)
-            target_.boxFigure(kind, box, deviceCorner, dc_.pen, penWidth(), dc_.brush);
+            target_.boxFigure(kind, box, deviceCorner, drawingPen(), penWidth(), drawingBrush());
         return;
     }
     if (kind == BoxFigure::Rectangle && !upright) {
@@ -261,8 +285,7 @@ void DcPlayer::rectangle(PointF a, PointF b) { boxFigure(BoxFigure::Rectangle, a
 void DcPlayer::ellipse(PointF a, PointF b) { boxFigure(BoxFigure::Ellipse, a, b, {}); }
 void DcPlayer::roundRect(PointF a, PointF b, PointF corner) { boxFigure(BoxFigure::RoundRect, a, b, corner); }
 
-void DcPlayer::arc(PointF a, PointF b, PointF start, PointF end, ArcKind kind) {
-    if (!spend(64)) return;
+std::vector<PointF> DcPlayer::arcPoints(PointF a, PointF b, PointF start, PointF end) const {
     const Affine m = logicalToDevice();
     DeviceBox box;
     deviceBox(a, b, box);
@@ -276,14 +299,39 @@ void DcPlayer::arc(PointF a, PointF b, PointF start, PointF end, ArcKind kind) {
     if (flipped) std::swap(a0, a1);
     while (a1 <= a0) a1 += 2 * M_PI;
     const int n = std::max(4, int(ellipseSegments(rx, ry) * (a1 - a0) / (2 * M_PI)));
-    Contour out{{}, kind != ArcKind::Arc};
+    std::vector<PointF> out;
     for (int i = 0; i <= n; ++i) {
         const double th = a0 + (a1 - a0) * i / n;
-        out.points.push_back({c.x + rx * std::cos(th), c.y - ry * std::sin(th)});
+        out.push_back({c.x + rx * std::cos(th), c.y - ry * std::sin(th)});
     }
-    if (flipped) std::reverse(out.points.begin(), out.points.end());
-    if (kind == ArcKind::Pie) out.points.push_back(c);
+    if (flipped) std::reverse(out.begin(), out.end());
+    return out;
+}
+
+void DcPlayer::arc(PointF a, PointF b, PointF start, PointF end, ArcKind kind) {
+    if (!spend(64)) return;
+    Contour out{arcPoints(a, b, start, end), kind != ArcKind::Arc};
+    if (kind == ArcKind::Pie) out.points.push_back(DeviceBox::fromCorners(toDevice(a), toDevice(b)).inner().centre());
     output(Contours{std::move(out)}, kind != ArcKind::Arc);
+}
+
+void DcPlayer::arcTo(PointF a, PointF b, PointF start, PointF end) {
+    if (!spend(64)) return;
+    const std::vector<PointF> points = arcPoints(a, b, start, end);
+    if (inPath_) {
+        addToPath(points);
+    } else if (!dc_.pen.null) {
+        Contour c{{toDevice(dc_.position)}, false};
+        c.points.insert(c.points.end(), points.begin(), points.end());
+        target_.stroke(Contours{std::move(c)}, penWidth(), drawingPen());
+    }
+    // The position moves to where the end's ray from the centre meets the
+    // ellipse, in logical units; `b` is one past the box, as for arc().
+    const PointF centre{(a.x + b.x - 1) / 2, (a.y + b.y - 1) / 2};
+    const double rx = (b.x - 1 - a.x) / 2, ry = (b.y - 1 - a.y) / 2, dx = end.x - centre.x, dy = end.y - centre.y;
+    const double q = (rx != 0 && ry != 0) ? std::hypot(dx / rx, dy / ry) : 0;
+    if (q > 0 && std::isfinite(q)) dc_.position = {centre.x + dx / q, centre.y + dy / q};
+    figureOpen_ = inPath_;
 }
 
 void DcPlayer::beginPath() {
@@ -305,8 +353,8 @@ void DcPlayer::closeFigure() {
 void DcPlayer::fillPath(PathUse use) {
     const bool fill = use != PathUse::Stroke, stroke = use != PathUse::Fill;
     inPath_ = false;
-    if (fill && !dc_.brush.null) target_.fill(path_, dc_.fillRule, dc_.brush);
-    if (stroke && !dc_.pen.null) target_.stroke(path_, penWidth(), dc_.pen);
+    if (fill && !dc_.brush.null) target_.fill(path_, dc_.fillRule, drawingBrush());
+    if (stroke && !dc_.pen.null) target_.stroke(path_, penWidth(), drawingPen());
     path_.clear();
 }
 
@@ -331,30 +379,79 @@ void DcPlayer::clipRegion(const std::vector<std::pair<PointF, PointF>>& rects, C
     target_.combineClip(shape, FillRule::Winding, how);
 }
 
-void DcPlayer::text(std::u16string text, PointF logicalOrigin, const std::vector<double>& logicalAdvances) {
-    if (text.empty() || !spend(text.size() * 8)) return;
-    constexpr int kUpdateCp = 1;
+void DcPlayer::fillRegion(const std::vector<std::pair<PointF, PointF>>& rects) {
+    if (rects.empty() || dc_.brush.null || inPath_ || !spend(rects.size())) return;
+    Contours shape;
+    const Affine m = logicalToDevice();
+    for (const auto& [a, b] : rects)
+        shape.push_back(Contour{{m.map(a), m.map({b.x, a.y}), m.map(b), m.map({a.x, b.y})}, true});
+    target_.fill(shape, FillRule::Winding, drawingBrush());
+}
+
+void DcPlayer::setBackgroundMode(std::uint32_t mode) {
+    if (mode == bkmode::Transparent || mode == bkmode::Opaque) dc_.opaqueBackground = mode == bkmode::Opaque;
+}
+
+void DcPlayer::text(TextRecord record) {
+    if (!spend(record.text.size() * 8 + 1)) return;
+    if (record.opaque && !inPath_) {
+        // The rectangle is filled whatever the background mode, without
+        // its right and bottom edges, even when there is no text.
+        const PointF a{std::min(record.boxA.x, record.boxB.x), std::min(record.boxA.y, record.boxB.y)};
+        const PointF b{std::max(record.boxA.x, record.boxB.x), std::max(record.boxA.y, record.boxB.y)};
+        const Pen pen = dc_.pen;
+        const Brush brush = dc_.brush;
+        dc_.pen = Pen{true, 0, 0};
+        dc_.brush = Brush{false, dc_.background};
+        if (b.x > a.x && b.y > a.y) draw({{a, {b.x, a.y}, b, {a.x, b.y}}}, FigureKind::Area);
+        dc_.pen = pen;
+        dc_.brush = brush;
+    }
+    if (record.text.empty()) return;
+    constexpr int kUpdateCp = 1, kRight = 2, kCenter = 6;
     const Affine m = logicalToDevice();
     const double xScale = std::hypot(m.a, m.b), yScale = std::hypot(m.c, m.d);
+    const bool useCp = dc_.textAlign & kUpdateCp;
     TextRun run;
-    run.text = std::move(text);
-    run.origin = m.map((dc_.textAlign & kUpdateCp) ? dc_.position : logicalOrigin);
+    run.text = std::move(record.text);
+    run.origin = m.map(useCp ? dc_.position : record.origin);
     const double h = dc_.font.height;
     run.emPixels = h < 0 ? -h * yScale : 0;
     run.cellPixels = h > 0 ? h * yScale : 0;
     if (h == 0) run.emPixels = 12 * m.scale();
+    run.widthPixels = std::fabs(dc_.font.width) * xScale;
     run.logicalHeight = h;
-    run.angle = dc_.font.escapement / 10.0;
+    // A mapping that turns the logical x axis turns the baseline with it;
+    // one that only flips an axis leaves the glyphs upright.
+    const double turned = m.hasRotation() ? std::atan2(-m.b, m.a) * 180 / M_PI : 0;
+    run.angle = dc_.font.escapement / 10.0 + turned;
+    if (record.advanced) run.glyphTurn = (dc_.font.orientation - dc_.font.escapement) / 10.0;
     run.align = dc_.textAlign;
     run.font = dc_.font;
     run.colour = dc_.textColour;
-    double total = 0;
-    for (double adv : logicalAdvances) {
+    run.opaqueBackground = dc_.opaqueBackground;
+    run.background = dc_.background;
+    double logicalWidth = 0;
+    for (double adv : record.advances) {
         run.advances.push_back(adv * xScale);
-        total += adv;
+        logicalWidth += adv;
+    }
+    // Vertical advances go up the page where the mapping turns y up.
+    const double rise = (m.hasRotation() ? m.determinant() : m.d) < 0 ? -yScale : yScale;
+    for (double dy : record.rises) run.rises.push_back(dy * rise);
+    if (record.clipped) {
+        const PointF a = record.boxA, b = record.boxB;
+        run.clipBox = {m.map(a), m.map({b.x, a.y}), m.map(b), m.map({a.x, b.y})};
     }
     target_.text(run);
-    if (dc_.textAlign & kUpdateCp) dc_.position.x += total;
+    if (useCp) {
+        // The position moves past the run the way it was aligned: to its
+        // far end when left-aligned, to its start when right-aligned.
+        if (run.advances.empty() && xScale > 0) logicalWidth = textRunWidth(run) / xScale;
+        if ((dc_.textAlign & kCenter) == kCenter) logicalWidth = 0;
+        else if (dc_.textAlign & kRight) logicalWidth = -logicalWidth;
+        if (std::isfinite(logicalWidth)) dc_.position.x += logicalWidth;
+    }
 }
 
 void DcPlayer::setStretchMode(std::uint32_t mode) {
@@ -362,7 +459,7 @@ void DcPlayer::setStretchMode(std::uint32_t mode) {
 }
 
 void DcPlayer::image(const ArgbImage& img, PointF dest, PointF destSize, PointF src, PointF srcSize,
-                     std::uint32_t rop) {
+                     std::uint32_t rop, const Placement::Blend& blend) {
     // Source rectangles are whole pixels; a far-out one draws nothing.
     constexpr double kFar = 1 << 30;
     const bool inRange = std::fabs(src.x) < kFar && std::fabs(src.y) < kFar && std::fabs(srcSize.x) < kFar &&
@@ -377,9 +474,19 @@ void DcPlayer::image(const ArgbImage& img, PointF dest, PointF destSize, PointF 
         p.stretch = dc_.stretchMode;
         p.rop = rop;
         p.brush = dc_.brush.null ? 0xFFFFFF : dc_.brush.colour;
+        if (!dc_.brush.null && dc_.brush.pattern) p.brushPattern = drawingBrush();
+        p.blend = blend;
         target_.image(img, p);
     }
     budget_.charge(std::uint64_t(img.width) * std::uint64_t(img.height));
+}
+
+void DcPlayer::blitWithoutSource(PointF dest, PointF destSize, std::uint32_t rop) {
+    if (readsSource(rop) || keepsDestination(rop)) return;
+    // Any opaque pixel stands for the source, which the operation ignores;
+    // the bitmap path then gives the whole device pixels, clip and brush.
+    static const ArgbImage kUnread{1, 1, {0xFF000000u}};
+    image(kUnread, dest, destSize, {0, 0}, {1, 1}, rop);
 }
 
 void DcPlayer::setPixel(PointF at, Colour colour) {
@@ -388,16 +495,38 @@ void DcPlayer::setPixel(PointF at, Colour colour) {
     target_.setPixel(toDevice(at), colour);
 }
 
-void DcPlayer::patternBlt(PointF dest, PointF size, std::uint32_t rop) {
-    constexpr std::uint32_t kBlackness = 0x00000042, kWhiteness = 0x00FF0062;
-    const Pen pen = dc_.pen;
-    const Brush brush = dc_.brush;
-    if (rop == kBlackness) dc_.brush = Brush{false, 0};
-    if (rop == kWhiteness) dc_.brush = Brush{false, 0xFFFFFF};
-    dc_.pen = Pen{true, 0, 0};
-    rectangle(dest, {dest.x + size.x + 1, dest.y + size.y + 1});
-    dc_.pen = pen;
-    dc_.brush = brush;
+void DcPlayer::gradient(const std::vector<GradientVertex>& vertices, const std::vector<std::uint32_t>& indices,
+                        int mode) {
+    if (inPath_ || mode < 0 || mode > 2) return;
+    std::vector<GradientVertex> device = vertices;
+    for (GradientVertex& v : device) v.at = toDevice(v.at);
+    const std::size_t per = mode == 2 ? 3 : 2;
+    for (std::size_t i = 0; i + per <= indices.size(); i += per) {
+        if (!spend(16)) return;
+        bool inside = true;
+        for (std::size_t k = 0; k < per; ++k) inside = inside && indices[i + k] < device.size();
+        if (!inside) continue;
+        if (mode == 2)
+            target_.gradientTriangle(device[indices[i]], device[indices[i + 1]], device[indices[i + 2]]);
+        else
+            target_.gradientBox(device[indices[i]], device[indices[i + 1]], mode == 1);
+    }
+}
+
+Pen DcPlayer::drawingPen() const {
+    Pen p = devicePen();
+    p.gap = dc_.background;
+    p.opaqueGaps = dc_.opaqueBackground;
+    return p;
+}
+
+Brush DcPlayer::drawingBrush() const {
+    Brush b = dc_.brush;
+    if (!b.pattern) return b;
+    b.foreground = b.pattern->hatch ? b.colour : dc_.textColour;
+    b.background = dc_.background;
+    b.opaqueBackground = !b.pattern->hatch || dc_.opaqueBackground;
+    return b;
 }
 
 void DcPlayer::floodFill(PointF at, Colour colour, FloodKind kind) {

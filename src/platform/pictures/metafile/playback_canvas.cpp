@@ -30,7 +30,14 @@ int penPixels(double width) {
 }  // namespace
 
 // Half a pixel rounds up, as the records' own integers do.
-std::int32_t PlaybackCanvas::toPixel(double v) { return std::int32_t(std::floor(clampFar(v) + 0.5)); }
+std::int32_t PlaybackCanvas::toPixel(double v) {
+    if (!(v > -kFar && v < kFar)) v = clampFar(v);
+    // floor(v + 0.5) without a call into the maths library, which every
+    // point of every figure would pay for: truncation rounds up below zero.
+    const double t = v + 0.5;
+    const auto i = std::int32_t(t);
+    return i > t ? i - 1 : i;
+}
 raster::Point PlaybackCanvas::toPixel(PointF p) { return {toPixel(p.x), toPixel(p.y)}; }
 
 PlaybackCanvas::PlaybackCanvas(int width, int height, PlaybackBudget& budget)
@@ -41,16 +48,18 @@ PlaybackCanvas::PlaybackCanvas(int width, int height, PlaybackBudget& budget)
     std::fill_n(surface_.bits(), std::size_t(surface_.width()) * surface_.height(), kUndrawn);
 }
 
-ArgbImage PlaybackCanvas::take() {
-    ArgbImage out;
-    out.width = width();
-    out.height = height();
-    out.pixels.assign(surface_.bits(), surface_.bits() + std::size_t(width()) * height());
-    return out;
+raster::Surface PlaybackCanvas::release() {
+    saved_.clear();
+    surface_.resetPlaybackState();
+    return std::move(surface_);
 }
 
 PlaybackCanvas::PixelContours PlaybackCanvas::toPixels(const Contours& shape) const {
     PixelContours out;
+    std::size_t total = 0;
+    for (const Contour& c : shape) total += c.points.size();
+    out.points.reserve(total);
+    out.counts.reserve(shape.size());
     for (const Contour& c : shape) {
         for (PointF p : c.points) out.points.push_back(toPixel(p));
         out.counts.push_back(c.points.size());
@@ -76,6 +85,15 @@ bool PlaybackCanvas::afford(const std::vector<raster::Point>& points, std::int64
 void PlaybackCanvas::setPen(double width, raster::Colour colour) {
     surface_.setPenColour(colour);
     surface_.setPenWidth(penPixels(width));
+    surface_.setPenDashes({});
+}
+
+void PlaybackCanvas::setDashes(const Pen& pen) {
+    // The platform's pieces for one-pixel styled lines, in pixels.
+    static const std::vector<int> kDashes[] = {{18, 6}, {3, 3}, {9, 6, 3, 6}, {9, 3, 3, 3, 3, 3}};
+    if (pen.dash < 1 || pen.dash > 4 || surface_.penWidth() > 1) return;
+    surface_.setPenDashes(
+        raster::PenDashes{kDashes[pen.dash - 1], pen.opaqueGaps ? raster::toPixel(pen.gap & 0xFFFFFFu) : raster::kNoInk});
 }
 
 void PlaybackCanvas::restore(int levels) {
@@ -92,21 +110,25 @@ void PlaybackCanvas::combineClip(const Contours& shape, FillRule rule, ClipCombi
     const PixelContours s = toPixels(shape);
     if (!afford(s.points, 0, s.points.size())) return;
     budget_.charge(std::uint64_t(width()) * height());
-    std::vector<std::uint8_t> area =
-        raster::coverageMask(width(), height(), s.points.data(), s.counts.data(), s.counts.size(), rule);
+    raster::ClipArea area =
+        raster::coverageArea(width(), height(), s.points.data(), s.counts.data(), s.counts.size(), rule);
     surface_.setClip(raster::combineClip(surface_.clip(), std::move(area), how));
 }
 
 void PlaybackCanvas::fill(const Contours& shape, FillRule rule, const Brush& brush) {
     const PixelContours s = toPixels(shape);
     if (!afford(s.points, 0, s.points.size())) return;
-    surface_.setBrushHollow(false);
-    surface_.setBrushColour(brush.colour);
+    setBrush(brush);
     surface_.fillArea(s.points.data(), s.counts.data(), s.counts.size(), rule);
 }
 
 void PlaybackCanvas::stroke(const Contours& shape, double width, const Pen& pen) {
+    if (pen.style) {
+        styledStroke(shape, width, pen);
+        return;
+    }
     setPen(width, pen.colour);
+    setDashes(pen);
     const std::int64_t reach = surface_.penWidth();
     for (const Contour& c : shape) {
         if (c.points.size() < 2) continue;
@@ -134,19 +156,28 @@ void PlaybackCanvas::stroke(const Contours& shape, double width, const Pen& pen)
 
 void PlaybackCanvas::boxFigure(BoxFigure kind, const DeviceBox& box, PointF corner, const Pen& pen, double penWidth,
                        const Brush& brush) {
+    if (pen.style && !pen.null) {
+        // The inside as without a pen, then the outline in the pen's style.
+        boxFigure(kind, box, corner, Pen{true, 0, 0}, 0, brush);
+        stroke(kind == BoxFigure::Rectangle ? rectangleContours(box)
+               : kind == BoxFigure::Ellipse ? ellipseContours(box)
+                                            : roundRectContours(box, corner),
+               penWidth, pen);
+        return;
+    }
     if (pen.null && brush.null) return;
     raster::Point a = toPixel(PointF{box.left, box.top}), b = toPixel(PointF{box.right, box.bottom});
     if (pen.null) {
         // Without a pen the inside reaches where a one-pixel outline would
         // have been, and the far edges stay outside: the same pixels as an
-        // outline of the brush's colour round a box one pixel smaller.
+        // outline of the brush's colour (or pattern) round a box one pixel
+        // smaller.
         setPen(1, brush.colour);
         b = {b.x - 1, b.y - 1};
     } else {
         setPen(penWidth, pen.colour);
     }
-    surface_.setBrushHollow(brush.null);
-    surface_.setBrushColour(brush.colour);
+    setBrush(brush, pen.null);
     if (!afford({a, b}, surface_.penWidth(), 4)) return;
     switch (kind) {
     case BoxFigure::Rectangle: surface_.rectangle(a.x, a.y, b.x, b.y); break;
@@ -159,6 +190,10 @@ void PlaybackCanvas::boxFigure(BoxFigure kind, const DeviceBox& box, PointF corn
 
 void PlaybackCanvas::polyBezier(const std::vector<PointF>& controls, double width, const Pen& pen) {
     if (pen.null || controls.size() < 4) return;
+    if (pen.style) {
+        stroke(Contours{Contour{flattenPathBezier(controls), false}}, width, pen);
+        return;
+    }
     // A start point and whole segments only.
     const std::size_t count = controls.size() - (controls.size() - 1) % 3;
     std::vector<raster::Point> pts;
@@ -177,12 +212,40 @@ void PlaybackCanvas::setPixel(PointF at, Colour colour) {
 
 void PlaybackCanvas::floodFill(PointF at, Colour colour, FloodKind kind, const Brush& brush) {
     budget_.charge(2 * std::uint64_t(width()) * height());
+    // A fill spreads by comparing colours, so it paints in the brush's colour.
     surface_.setBrushHollow(false);
+    surface_.setBrushTile(nullptr);
     surface_.setBrushColour(brush.colour);
     if (kind == FloodKind::Surface)
         surface_.floodFillSurface(toPixel(at), colour);
     else
         surface_.floodFillBorder(toPixel(at), colour);
+}
+
+void PlaybackCanvas::setBrush(const Brush& brush, bool edges) {
+    surface_.setBrushHollow(brush.null);
+    surface_.setBrushColour(brush.colour);
+    surface_.setBrushTile(brush.null || !brush.pattern ? nullptr : tileFor(brush));
+    surface_.setPenTiled(edges);
+}
+
+raster::SharedBrushTile PlaybackCanvas::tileFor(const Brush& brush) {
+    if (tile_ && tileBrush_.pattern == brush.pattern && tileBrush_.foreground == brush.foreground &&
+        tileBrush_.background == brush.background && tileBrush_.opaqueBackground == brush.opaqueBackground)
+        return tile_;
+    const BrushPattern& p = *brush.pattern;
+    auto tile = std::make_shared<raster::BrushTile>();
+    tile->width = p.width, tile->height = p.height;
+    tile->pixels.reserve(p.cells.size());
+    const std::uint32_t fg = raster::toPixel(brush.foreground & 0xFFFFFFu);
+    const std::uint32_t bg = brush.opaqueBackground ? raster::toPixel(brush.background & 0xFFFFFFu) : raster::kNoInk;
+    for (std::uint32_t c : p.cells)
+        tile->pixels.push_back(c == BrushPattern::kForeground   ? fg
+                               : c == BrushPattern::kBackground ? bg
+                                                                : raster::toPixel(c & 0xFFFFFFu));
+    tileBrush_ = brush;
+    tile_ = std::move(tile);
+    return tile_;
 }
 
 }  // namespace pictures::metafile

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Playback of old-form records. The placeable header's box is the window and
 // the picture is the viewport; window records move or resize the window, and
-// viewport and mapping-mode records are left alone, since the picture's size
-// is fixed by the header.
+// the file's own mapping-mode and viewport records replace the header's
+// mapping, as the platform plays them, while the picture keeps the header's
+// size.
 #include <algorithm>
 
 #include "pictures/dib/dib.h"
@@ -91,6 +92,11 @@ bool WmfPlayer::stateRecord(std::uint16_t f, ByteReader& r) {
     switch (f) {
     case wmr::SetWindowOrg: s.windowOrg = readYX(r); return true;
     case wmr::SetWindowExt: s.windowExt = readYX(r); return true;
+    // The file's own mapping records replace what the placeable header
+    // set up, as the platform plays them.
+    case wmr::SetMapMode: dc_.setMapMode(r.u16()); return true;
+    case wmr::SetViewportOrg: s.viewportOrg = readYX(r); return true;
+    case wmr::SetViewportExt: s.viewportExt = readYX(r); return true;
     case wmr::OffsetWindowOrg: {
         const PointF d = readYX(r);
         s.windowOrg = {s.windowOrg.x + d.x, s.windowOrg.y + d.y};
@@ -106,6 +112,8 @@ bool WmfPlayer::stateRecord(std::uint16_t f, ByteReader& r) {
     case wmr::SetPolyFillMode: dc_.setFillMode(r.u16()); return true;
     case wmr::SetTextAlign: s.textAlign = r.u16(); return true;
     case wmr::SetTextColor: s.textColour = readColour(r); return true;
+    case wmr::SetBkColor: s.background = readColour(r); return true;
+    case wmr::SetBkMode: dc_.setBackgroundMode(r.u16()); return true;
     case wmr::MoveTo: dc_.moveTo(readYX(r)); return true;
     case wmr::SaveDc: dc_.save(); return true;
     case wmr::RestoreDc: dc_.restore(r.i16()); return true;
@@ -140,9 +148,25 @@ bool WmfPlayer::objectRecord(std::uint16_t f, ByteReader& r) {
     case wmr::CreateFontIndirect:
         create(GdiObject{GdiObject::Kind::Font, {}, {}, readLogFont(r, FieldSize::Short)});
         return true;
-    case wmr::DibCreatePatternBrush:
+    case wmr::DibCreatePatternBrush: {
+        r.u16();  // style
+        const std::uint16_t usage = r.u16();
+        // A pattern that cannot be read is drawn as mid grey.
+        Brush brush{false, 0x808080};
+        const std::size_t infoSize = r.remaining() >= 4 ? le32(r.current()) : 0;
+        if (infoSize >= 12 && infoSize <= r.remaining()) {
+            const std::uint8_t* info = r.current();
+            if (usage != 0) {
+                brush.pattern = monoPattern(info, infoSize, info + infoSize, r.remaining() - infoSize);
+            } else if (Result<ArgbImage> img = decodePackedDib(r, dc_.pixelAllowance())) {
+                brush.pattern = colourPattern(img.value());
+            }
+        }
+        create(GdiObject{GdiObject::Kind::Brush, {}, brush, {}});
+        return true;
+    }
     case wmr::CreatePatternBrush:
-        // Pattern brushes are drawn as mid grey: their pattern is not read.
+        // Device-dependent pattern brushes are drawn as mid grey.
         create(GdiObject{GdiObject::Kind::Brush, {}, Brush{false, 0x808080}, {}});
         return true;
     case wmr::CreatePalette:
@@ -156,12 +180,12 @@ bool WmfPlayer::objectRecord(std::uint16_t f, ByteReader& r) {
 
 std::vector<PointF> WmfPlayer::readPoints(ByteReader& r, std::size_t count) {
     if (count > r.remaining() / 4) throw StreamEnded{};
-    std::vector<PointF> pts;
-    pts.reserve(count);
-    for (std::size_t i = 0; i < count; ++i) {
-        const double x = r.i16();
-        pts.push_back({x, double(r.i16())});
-    }
+    // Read straight from the checked bytes: files of many polygons spend
+    // more here than on anything but filling them.
+    const std::uint8_t* p = r.take(count * 4);
+    std::vector<PointF> pts(count);
+    for (std::size_t i = 0; i < count; ++i, p += 4)
+        pts[i] = {double(std::int16_t(le16(p))), double(std::int16_t(le16(p + 2)))};
     return pts;
 }
 
@@ -214,7 +238,7 @@ bool WmfPlayer::figureRecord(std::uint16_t f, ByteReader& r) {
     case wmr::PatBlt: {
         const std::uint32_t rop = r.u32();
         const PointF size = readYX(r), at = readYX(r);
-        dc_.patternBlt(at, size, rop);
+        dc_.blitWithoutSource(at, size, rop);
         return true;
     }
     default: return false;
@@ -223,34 +247,57 @@ bool WmfPlayer::figureRecord(std::uint16_t f, ByteReader& r) {
 
 bool WmfPlayer::textRecord(std::uint16_t f, ByteReader& r) {
     const int charset = dc_.dc().font.charset;
+    TextRecord text;
     if (f == wmr::TextOut) {
         const std::int16_t count = r.i16();
         if (count < 0) throw BadRecord{};
         const std::uint8_t* bytes = r.take(std::size_t(count + 1) & ~std::size_t(1));
-        const PointF at = readYX(r);
-        dc_.text(decodeCharset(bytes, std::size_t(count), charset), at, {});
+        text.origin = readYX(r);
+        text.text = decodeCharset(bytes, std::size_t(count), charset);
+        dc_.text(std::move(text));
         return true;
     }
     if (f != wmr::ExtTextOut) return false;
-    const PointF at = readYX(r);
+    constexpr std::uint16_t kOpaque = 0x0002, kClipped = 0x0004;
+    text.origin = readYX(r);
     const std::int16_t count = r.i16();
     const std::uint16_t options = r.u16();
     if (count < 0) throw BadRecord{};
-    if (options & 0x0006) r.skip(8);  // opaque or clip rectangle
-    const std::uint8_t* bytes = r.take(std::size_t(count + 1) & ~std::size_t(1));
-    std::u16string text = decodeCharset(bytes, std::size_t(count), charset);
-    // Spacing is given per byte; it only maps onto the text one to one when
-    // each byte became one character.
+    if (options & (kOpaque | kClipped)) {
+        // A rectangle of its own kind: left, top, right, bottom.
+        const double left = r.i16(), top = r.i16(), right = r.i16(), bottom = r.i16();
+        text.boxA = {left, top};
+        text.boxB = {right, bottom};
+        text.opaque = options & kOpaque;
+        text.clipped = options & kClipped;
+    }
+    const std::uint8_t* bytes = count > 0 ? r.take(std::size_t(count + 1) & ~std::size_t(1)) : nullptr;
     std::vector<double> advances;
-    if (r.remaining() >= std::size_t(count) * 2 && text.size() == std::size_t(count))
+    if (r.remaining() >= std::size_t(count) * 2)
         for (int i = 0; i < count; ++i) advances.push_back(r.i16());
-    dc_.text(std::move(text), at, advances);
+    DecodedText decoded = decodeCharsetRun(bytes, std::size_t(count), charset, advances, {});
+    text.text = std::move(decoded.text);
+    text.advances = std::move(decoded.advances);
+    dc_.text(std::move(text));
     return true;
 }
 
 bool WmfPlayer::bitmapRecord(std::uint16_t f, ByteReader& r) {
     PointF dest, destSize, src, srcSize;
     std::uint32_t rop = kSourceCopy;
+    // The blits' form without a bitmap is as long as the function's high
+    // byte says in words, and has a reserved word after the source's corner.
+    const bool blit = f == wmr::DibBitBlt || f == wmr::DibStretchBlt || f == wmr::BitBlt || f == wmr::StretchBlt;
+    const bool noBitmap = blit && r.remaining() == std::size_t(f >> 8) * 2;
+    if (noBitmap) {
+        rop = r.u32();
+        if (f == wmr::DibStretchBlt || f == wmr::StretchBlt) r.skip(4);  // the source's size
+        r.skip(6);                           // the source's corner, reserved
+        destSize = readYX(r);
+        dest = readYX(r);
+        dc_.blitWithoutSource(dest, destSize, rop);
+        return true;
+    }
     switch (f) {
     case wmr::StretchDib:
     case wmr::DibStretchBlt:

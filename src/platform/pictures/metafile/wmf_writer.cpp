@@ -24,6 +24,12 @@ namespace {
 constexpr std::size_t kMaxOutput = std::size_t(128) << 20;
 // The header's type, version and object table: the pen, brush and font.
 constexpr std::uint16_t kMemoryMetafile = 1, kWmfVersion3 = 0x0300, kObjectSlots = 3;
+// The placeable header's checksum covers the ten words before it.
+constexpr int kChecksummedWords = 10;
+// A bitmap's header: its size, one plane, 24 bits a pixel, no compression,
+// and 96 dots an inch in pixels a metre.
+constexpr std::uint32_t kInfoHeaderSize = 40, kNoCompression = 0, kPixelsPerMetre = 3780;
+constexpr std::uint16_t kPlanes = 1, kBitsPerPixel = 24;
 
 std::int16_t coord(double v) {
     if (!std::isfinite(v)) return 0;
@@ -110,6 +116,8 @@ public:
         fillMode_ = 0;
         textAlign_ = -1;
         textColour_ = 0xFFFFFFFFu;
+        backgroundMode_ = -1;
+        background_ = 0xFFFFFFFFu;
     }
 
     std::vector<std::uint8_t> finish(int width, int height, int unitsPerInch);
@@ -121,7 +129,12 @@ private:
         if (body_.size() >= kMaxOutput) budget_.spendAll();
     }
     static std::vector<std::uint8_t> penRecord(const Pen& pen, double width) {
-        const std::uint16_t style = pen.null ? penstyle::Null : penstyle::Solid;
+        // The old form's pens dash only when thin, in their own lengths;
+        // other extended pens are written solid.
+        std::uint16_t style = pen.null ? penstyle::Null : penstyle::Solid;
+        if (!pen.null && pen.style && !pen.style->geometric && pen.style->dash >= penstyle::Dash &&
+            pen.style->dash <= penstyle::DashDotDot)
+            style = std::uint16_t(pen.style->dash);
         return Record(wmr::CreatePenIndirect).u16(style).i16(width).u16(0).u32(pen.colour).finish();
     }
     static std::vector<std::uint8_t> brushRecord(const Brush& brush) {
@@ -174,15 +187,17 @@ private:
     std::uint16_t fillMode_ = 0;
     int textAlign_ = -1;
     Colour textColour_ = 0xFFFFFFFFu;
+    int backgroundMode_ = 1;
+    Colour background_ = 0xFFFFFFFFu;
 };
 
 std::vector<std::uint8_t> WmfWriter::fontRecord(const TextRun& run, int charset) {
     Record r(wmr::CreateFontIndirect);
     const double height = run.emPixels > 0 ? -run.emPixels : run.cellPixels;
-    r.i16(height).i16(0).i16(run.angle * 10).i16(run.angle * 10).i16(run.font.weight);
+    r.i16(height).i16(run.widthPixels).i16(run.angle * 10).i16(run.angle * 10).i16(run.font.weight);
     r.u16(std::uint16_t((run.font.italic ? 1 : 0) | (run.font.underline ? 1 << 8 : 0)));
     r.u16(std::uint16_t((run.font.strikeOut ? 1 : 0) | charset << 8));
-    r.u16(0).u16(0);
+    r.u16(0).u16(std::uint16_t(run.font.pitchAndFamily << 8));
     std::string face;
     for (char16_t c : run.font.face) face.push_back(c < 0x80 ? char(c) : '?');
     face.resize(std::min<std::size_t>(face.size(), 31));
@@ -202,6 +217,10 @@ void WmfWriter::text(const TextRun& run) {
     const int align = run.align & ~1;  // the position is given, not the current one
     if (align != textAlign_) write(Record(wmr::SetTextAlign).u16(std::uint16_t(textAlign_ = align)).finish());
     if (run.colour != textColour_) write(Record(wmr::SetTextColor).u32(textColour_ = run.colour).finish());
+    const int mode = run.opaqueBackground ? bkmode::Opaque : bkmode::Transparent;
+    if (mode != backgroundMode_) write(Record(wmr::SetBkMode).u16(std::uint16_t(backgroundMode_ = mode)).finish());
+    if (run.opaqueBackground && run.background != background_)
+        write(Record(wmr::SetBkColor).u32(background_ = run.background).finish());
     Record r(wmr::ExtTextOut);
     r.i16(run.origin.y).i16(run.origin.x).u16(std::uint16_t(bytes.size())).u16(0).raw(bytes);
     if (run.advances.size() == bytes.size())
@@ -219,8 +238,9 @@ void WmfWriter::image(const ArgbImage& img, const Placement& placement) {
     r.u32(kSourceCopy).u16(0);
     r.i16(img.height).i16(img.width).i16(0).i16(0);
     r.i16(b.y - a.y).i16(b.x - a.x).i16(a.y).i16(a.x);
-    r.u32(40).u32(std::uint32_t(img.width)).u32(std::uint32_t(img.height)).u16(1).u16(24);
-    r.u32(0).u32(std::uint32_t(stride * img.height)).u32(3780).u32(3780).u32(0).u32(0);
+    r.u32(kInfoHeaderSize).u32(std::uint32_t(img.width)).u32(std::uint32_t(img.height)).u16(kPlanes).u16(kBitsPerPixel);
+    r.u32(kNoCompression).u32(std::uint32_t(stride * img.height)).u32(kPixelsPerMetre).u32(kPixelsPerMetre);
+    r.u32(0).u32(0);  // colours used and important: all
     std::string row(stride, '\0');
     for (int y = img.height - 1; y >= 0; --y) {
         for (int x = 0; x < img.width; ++x) {
@@ -261,7 +281,7 @@ std::vector<std::uint8_t> WmfWriter::finish(int width, int height, int unitsPerI
     put16(std::uint16_t(unitsPerInch));
     put32(0);
     std::uint16_t checksum = 0;
-    for (int i = 0; i < 10; ++i) checksum ^= le16(out.data() + 2 * i);
+    for (int i = 0; i < kChecksummedWords; ++i) checksum ^= le16(out.data() + 2 * i);
     put16(checksum);
     std::vector<std::uint8_t> window;
     const std::vector<std::uint8_t> org = Record(wmr::SetWindowOrg).i16(0).i16(0).finish();
