@@ -64,7 +64,8 @@ struct Pending {
 // made by a surface's first fill and kept with the surface; each fill notes
 // the words of each row it set and clears just those when it ends, so the map
 // is all clear between fills and a fill's cost is that of the words it
-// touches, never that of making, clearing or giving back the whole map.
+// touches, never that of making, clearing or giving back the whole map. A row
+// filled whole in one pass is noted by a flag of its own instead of its bits.
 class FillMarks {
 public:
     // Makes the map for a width x height picture unless it is already made
@@ -93,17 +94,21 @@ public:
         wordsPerRow_ = wordsPerRow;
         firstWord_.assign(static_cast<std::size_t>(height), kNoWord);
         lastWord_.assign(static_cast<std::size_t>(height), -1);
+        wholeRow_.assign(static_cast<std::size_t>(height), 0);
         top_ = height;
         bottom_ = -1;
+        wordsTop_ = height;
+        wordsBottom_ = -1;
         setWords_ = 0;
     }
 
-    bool test(int x, int y) const { return (word(x, y) >> (x & 63)) & 1u; }
+    bool test(int x, int y) const { return wholeRow_[y] != 0 || ((word(x, y) >> (x & 63)) & 1u); }
 
     // The first filled pixel in [x, end) of row y, or end. Only the words
     // the fill set in the row are looked at: a row the fill has not reached
     // yet, as each next row of a large fill is, costs nothing.
     int nextFilled(int x, int y, int end) const {
+        if (wholeRow_[y] != 0) return std::min(x, end);
         const int last = lastWord_[y];
         if ((x >> 6) > last) return end;
         x = std::max(x, firstWord_[y] * 64);
@@ -120,7 +125,7 @@ public:
     bool nothingSetBelow(int y) const { return bottom_ <= y; }
 
     // Whether the 64 pixels of x's word are all filled.
-    bool wholeWordFilled(int x, int y) const { return word(x, y) == ~std::uint64_t(0); }
+    bool wholeWordFilled(int x, int y) const { return wholeRow_[y] != 0 || word(x, y) == ~std::uint64_t(0); }
 
     void set(int y, int from, int to) {
         std::uint64_t* row = &bits_[static_cast<std::size_t>(y) * wordsPerRow_];
@@ -140,21 +145,17 @@ public:
         lastWord_[y] = std::max(lastWord_[y], to >> 6);
         top_ = std::min(top_, y);
         bottom_ = std::max(bottom_, y);
+        wordsTop_ = std::min(wordsTop_, y);
+        wordsBottom_ = std::max(wordsBottom_, y);
         setWords_ += static_cast<std::size_t>(last - first + 1);
     }
 
-    // Sets every pixel of rows [from, to), in one stretch of the map. (The
-    // bits past a row's last pixel are set too; nothing reads them.)
+    // Notes every pixel of rows [from, to) as filled.
     void setRows(int from, int to) {
         if (from >= to) return;
-        const std::size_t words = static_cast<std::size_t>(to - from) * wordsPerRow_;
-        std::uint64_t* first = &bits_[static_cast<std::size_t>(from) * wordsPerRow_];
-        std::fill(first, first + words, ~std::uint64_t(0));
-        std::fill(firstWord_.begin() + from, firstWord_.begin() + to, 0);
-        std::fill(lastWord_.begin() + from, lastWord_.begin() + to, static_cast<int>(wordsPerRow_) - 1);
+        std::fill(wholeRow_.begin() + from, wholeRow_.begin() + to, 1);
         top_ = std::min(top_, from);
         bottom_ = std::max(bottom_, to - 1);
-        setWords_ += words;
     }
 
     // The fill's stack of stretches still to look at, kept with the map so
@@ -166,17 +167,22 @@ public:
     // after a fill of most of the picture, else row by row.
     void clearSet() {
         if (top_ > bottom_) return;
-        const std::size_t begin = static_cast<std::size_t>(top_) * wordsPerRow_ + firstWord_[top_];
-        const std::size_t end = static_cast<std::size_t>(bottom_) * wordsPerRow_ + lastWord_[bottom_] + 1;
-        if (setWords_ >= (end - begin) / 2) {
-            std::memset(&bits_[begin], 0, (end - begin) * 8);
-            std::fill(firstWord_.begin() + top_, firstWord_.begin() + bottom_ + 1, kNoWord);
-            std::fill(lastWord_.begin() + top_, lastWord_.begin() + bottom_ + 1, -1);
-        } else {
-            clearRowByRow();
+        std::fill(wholeRow_.begin() + top_, wholeRow_.begin() + bottom_ + 1, 0);
+        if (wordsTop_ <= wordsBottom_) {
+            const std::size_t begin = static_cast<std::size_t>(wordsTop_) * wordsPerRow_ + firstWord_[wordsTop_];
+            const std::size_t end = static_cast<std::size_t>(wordsBottom_) * wordsPerRow_ + lastWord_[wordsBottom_] + 1;
+            if (setWords_ >= (end - begin) / 2) {
+                std::memset(&bits_[begin], 0, (end - begin) * 8);
+                std::fill(firstWord_.begin() + wordsTop_, firstWord_.begin() + wordsBottom_ + 1, kNoWord);
+                std::fill(lastWord_.begin() + wordsTop_, lastWord_.begin() + wordsBottom_ + 1, -1);
+            } else {
+                clearRowByRow();
+            }
         }
         top_ = static_cast<int>(firstWord_.size());
         bottom_ = -1;
+        wordsTop_ = top_;
+        wordsBottom_ = -1;
         setWords_ = 0;
     }
 
@@ -184,7 +190,7 @@ private:
     static constexpr int kNoWord = std::numeric_limits<int>::max();
 
     void clearRowByRow() {
-        for (int y = top_; y <= bottom_; ++y) {
+        for (int y = wordsTop_; y <= wordsBottom_; ++y) {
             if (firstWord_[y] > lastWord_[y]) continue;
             std::memset(&bits_[static_cast<std::size_t>(y) * wordsPerRow_ + firstWord_[y]], 0,
                         static_cast<std::size_t>(lastWord_[y] - firstWord_[y] + 1) * 8);
@@ -200,12 +206,16 @@ private:
     };
     std::unique_ptr<std::uint64_t[], Free> bits_;
     std::size_t wordsPerRow_ = 0;
-    // Per row, the first and last word the fill in progress set, and the
-    // rows between which it set any.
+    // Per row, the first and last word the fill in progress set, and
+    // whether it filled the whole row in one pass; the rows between which
+    // it filled any pixel, and those between which it set any word.
     std::vector<int> firstWord_;
     std::vector<int> lastWord_;
+    std::vector<unsigned char> wholeRow_;
     int top_ = 0;
     int bottom_ = -1;
+    int wordsTop_ = 0;
+    int wordsBottom_ = -1;
     // How many words the fill set, counting a word once for each time.
     std::size_t setWords_ = 0;
     std::vector<Pending> stack_;
