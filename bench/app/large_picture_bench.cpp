@@ -14,6 +14,13 @@
 //   large_picture_bench [WIDTHxHEIGHT | emf:WIDTHxHEIGHT ...]
 //       (default 8000x6000 16384x16384 emf:5000x4000)
 //
+// It also selects the file in the open dialog, which shows it in the
+// dialog's preview, and prints that command's time and peak memory beside
+// opening's and beside making the preview the way it was made before (the
+// whole picture read, rendered and scaled by Qt). An RLE8 file of each
+// size, runs of four pixels, is opened and previewed too: its preview has
+// to walk every code of the file, as opening does.
+//
 // Each figure is the median of three turns.
 #include <malloc.h>
 
@@ -25,6 +32,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QTemporaryDir>
@@ -36,6 +44,9 @@
 
 #include "app/unit1.h"
 #include "forms/application.h"
+#include "forms/shown_image.h"
+#include "pictures/picture_file.h"
+#include "pictures/preview/picture_preview.h"
 #include "ui/tform1.h"
 
 namespace {
@@ -155,14 +166,59 @@ bool writeMetafile(const QString& path, Size s) {
     return bool(file);
 }
 
+// An RLE8 BMP of runs of four pixels, a row of codes at a time.
+bool writeRleBitmap(const QString& path, Size s) {
+    std::vector<std::uint8_t> codes;
+    std::vector<std::uint8_t> head(54 + 256 * 4, 0);
+    const auto put = [&](std::size_t at, std::uint32_t v, int n) {
+        for (int i = 0; i < n; ++i) head[at + i] = std::uint8_t(v >> (8 * i));
+    };
+    const std::uint64_t rowCodes = (std::uint64_t(s.width) + 3) / 4 * 2 + 2;
+    const std::uint64_t bits = rowCodes * s.height + 2;
+    head[0] = 'B', head[1] = 'M';
+    put(2, std::uint32_t(head.size() + bits), 4), put(10, std::uint32_t(head.size()), 4), put(14, 40, 4);
+    put(18, std::uint32_t(s.width), 4), put(22, std::uint32_t(s.height), 4), put(26, 1, 2), put(28, 8, 2);
+    put(30, 1, 4), put(46, 256, 4);
+    for (std::uint32_t i = 0; i < 256; ++i) put(54 + 4 * i, i * 0x010101u ^ 0x3F00u, 4);
+    std::ofstream out(path.toStdString(), std::ios::binary);
+    out.write(reinterpret_cast<const char*>(head.data()), std::streamsize(head.size()));
+    std::vector<char> row;
+    for (int y = 0; y < s.height; ++y) {
+        row.clear();
+        for (int x = 0; x < s.width; x += 4) row.push_back(char(std::min(4, s.width - x))), row.push_back(char(x / 4 + y));
+        row.push_back(0), row.push_back(0);
+        out.write(row.data(), std::streamsize(row.size()));
+    }
+    out.write("\0\1", 2);
+    return bool(out);
+}
+
 struct Figures {
     double seconds = 0, peakOverBefore = 0;
 };
 
 struct Result {
     Size size;
-    Figures canvas, open, save;
+    Figures canvas, open, save, preview, previewBefore, openRle, previewRle;
 };
+
+constexpr int kPreviewBox = 160;
+
+double previewBytes(Size s) {
+    const pictures::PreviewSize p = pictures::previewSize(s.width, s.height, kPreviewBox, kPreviewBox);
+    return double(p.width) * p.height * 4;
+}
+
+// The preview as it was made before: the whole picture read, rendered and
+// scaled down by Qt.
+QPixmap previewAsBefore(const QString& path) {
+    auto loaded = pictures::loadPicture(path.toStdString());
+    if (!loaded) return {};
+    const pictures::ArgbImage rendered = pictures::renderPicture(loaded.value());
+    const QImage image =
+        forms::wrapPixels(rendered.pixels.data(), rendered.width, rendered.height, QImage::Format_ARGB32).copy();
+    return QPixmap::fromImage(image.scaled(kPreviewBox, kPreviewBox, Qt::KeepAspectRatio));
+}
 
 // Runs a menu command, timing it and taking the peak memory it added.
 template <class Command>
@@ -178,8 +234,9 @@ Figures measure(Command command) {
 }
 
 void print(const char* what, Size s, const Figures& f) {
-    std::printf("%-5s %-3s %5d x %-5d  %8.1f ms  %6.2f ns/pixel  peak +%7.1f MiB  (canvas %.1f MiB)\n", what,
-                s.metafile ? "emf" : "bmp", s.width, s.height, f.seconds * 1e3, f.seconds * 1e9 / s.pixels(), f.peakOverBefore / kMiB,
+    std::printf("%-6s %-3s %5d x %-5d  %8.1f ms  %6.2f ns/pixel  peak +%7.1f MiB  (canvas %.1f MiB)\n", what,
+                s.metafile ? "emf" : "bmp", s.width, s.height, f.seconds * 1e3, f.seconds * 1e9 / s.pixels(),
+                f.peakOverBefore / kMiB,
                 s.canvasBytes() / kMiB);
 }
 
@@ -233,7 +290,10 @@ constexpr int kTurns = 3;
 // Makes a white canvas, opens the file and saves it under a new name, each
 // kTurns times; false with a message when a command failed.
 bool runAt(Size s, TForm1& form, Answerer& answers, const QString& opened, const QString& saved, Result& out) {
-    std::vector<Figures> canvas, open, save;
+    std::vector<Figures> canvas, open, save, preview, previewBefore;
+    QFileDialog* dialog = form.OPDialog->dialog();
+    auto* label = dialog->findChild<QLabel*>(QStringLiteral("preview"));
+    const pictures::PreviewSize box = pictures::previewSize(s.width, s.height, kPreviewBox, kPreviewBox);
     for (int turn = 0; turn < kTurns; ++turn) {
         // The canvas of the turn before is let go first, as a small picture.
         form.Image->setPicture(pictures::Picture::fromBitmap(std::make_unique<raster::Surface>(64, 64)));
@@ -241,6 +301,16 @@ bool runAt(Size s, TForm1& form, Answerer& answers, const QString& opened, const
             raster::Surface white(s.width, s.height);
             asm volatile("" : : "r"(white.bits()) : "memory");
         }));
+        label->clear();
+        preview.push_back(measure([&] { emit dialog->currentChanged(opened); }));
+        if (label->pixmap().size() != QSize(box.width, box.height))
+            return std::fprintf(stderr, "no preview of %s\n", qPrintable(opened)), false;
+        label->clear();
+        QPixmap before;
+        previewBefore.push_back(measure([&] { before = previewAsBefore(opened); }));
+        if (before.size() != QSize(box.width, box.height))
+            return std::fprintf(stderr, "no preview as before of %s\n", qPrintable(opened)), false;
+        before = {};
         Unit1::saved = true;
         answers.fileName = opened;
         open.push_back(measure([&] { form.mFopen->action()->trigger(); }));
@@ -255,7 +325,35 @@ bool runAt(Size s, TForm1& form, Answerer& answers, const QString& opened, const
         if (!answers.messages.isEmpty() || !Unit1::saved || QFile(saved).size() != QFile(opened).size())
             return std::fprintf(stderr, "save failed: %s\n", qPrintable(answers.messages.join(" / "))), false;
     }
-    out = {s, median(canvas), median(open), median(save)};
+    out.size = s;
+    out.canvas = median(canvas);
+    out.open = median(open);
+    out.save = median(save);
+    out.preview = median(preview);
+    out.previewBefore = median(previewBefore);
+    return true;
+}
+
+// Opens the RLE file and previews it, kTurns times each.
+bool runRleAt(Size s, TForm1& form, Answerer& answers, const QString& path, Result& out) {
+    std::vector<Figures> open, preview;
+    QFileDialog* dialog = form.OPDialog->dialog();
+    auto* label = dialog->findChild<QLabel*>(QStringLiteral("preview"));
+    for (int turn = 0; turn < kTurns; ++turn) {
+        form.Image->setPicture(pictures::Picture::fromBitmap(std::make_unique<raster::Surface>(64, 64)));
+        label->clear();
+        preview.push_back(measure([&] { emit dialog->currentChanged(path); }));
+        if (label->pixmap().isNull()) return std::fprintf(stderr, "no preview of %s\n", qPrintable(path)), false;
+        label->clear();
+        Unit1::saved = true;
+        answers.fileName = path;
+        open.push_back(measure([&] { form.mFopen->action()->trigger(); }));
+        const raster::Surface* shown = form.Image->picture().bitmap();
+        if (!answers.messages.isEmpty() || !shown || shown->width() != s.width || shown->height() != s.height)
+            return std::fprintf(stderr, "open failed: %s\n", qPrintable(answers.messages.join(" / "))), false;
+    }
+    out.openRle = median(open);
+    out.previewRle = median(preview);
     return true;
 }
 
@@ -279,6 +377,23 @@ void printRatios(const std::vector<Result>& results) {
         std::printf("  %s %dx%d  %.2f\n", r.size.metafile ? "emf" : "bmp", r.size.width, r.size.height,
                     r.open.seconds / r.canvas.seconds);
     // Opening adds the canvas; saving adds nothing that grows with the picture.
+    std::printf("\npreview over opening, time and peak (goal: time at most 1):\n");
+    for (const Result& r : results)
+        std::printf("  %dx%d  time %.4f  peak %.4f\n", r.size.width, r.size.height, r.preview.seconds / r.open.seconds,
+                    r.preview.peakOverBefore / r.open.peakOverBefore);
+    for (const Result& r : bitmaps)
+        std::printf("  %dx%d RLE8  time %.4f  peak %.4f\n", r.size.width, r.size.height,
+                    r.previewRle.seconds / r.openRle.seconds, r.previewRle.peakOverBefore / r.openRle.peakOverBefore);
+    std::printf("\npreview peak added beyond its pixels, MiB (goal: at most 16):\n");
+    for (const Result& r : results) {
+        std::printf("  %dx%d  %+.1f", r.size.width, r.size.height, (r.preview.peakOverBefore - previewBytes(r.size)) / kMiB);
+        if (!r.size.metafile) std::printf("  RLE8 %+.1f", (r.previewRle.peakOverBefore - previewBytes(r.size)) / kMiB);
+        std::printf("\n");
+    }
+    std::printf("\npreview as before over now, time and peak:\n");
+    for (const Result& r : results)
+        std::printf("  %dx%d  time %.0f  peak %.0f\n", r.size.width, r.size.height,
+                    r.previewBefore.seconds / r.preview.seconds, r.previewBefore.peakOverBefore / r.preview.peakOverBefore);
     std::printf("\npeak added beyond the canvas, MiB (goal: at most 16):\n");
     for (const Result& r : results)
         std::printf("  %s %dx%d  open %+.1f  save %+.1f\n", r.size.metafile ? "emf" : "bmp", r.size.width, r.size.height,
@@ -309,11 +424,21 @@ int main(int argc, char** argv) {
             return std::fprintf(stderr, "cannot write %s\n", qPrintable(opened)), 1;
         Result r;
         if (!runAt(s, form, answers, opened, saved, r)) return 1;
+        QFile::remove(opened);
+        // The RLE8 file of the same size is a bitmap's figure.
+        const QString rle = folder.filePath(QStringLiteral("%1x%2-rle8.bmp").arg(s.width).arg(s.height));
+        if (!s.metafile) {
+            if (!writeRleBitmap(rle, s)) return std::fprintf(stderr, "cannot write %s\n", qPrintable(rle)), 1;
+            if (!runRleAt(s, form, answers, rle, r)) return 1;
+            QFile::remove(rle);
+        }
         print("white", s, r.canvas);
         print("open", s, r.open);
         print("save", s, r.save);
+        print("prev", s, r.preview);
+        print("prev0", s, r.previewBefore);
+        if (!s.metafile) print("open8r", s, r.openRle), print("prev8r", s, r.previewRle);
         results.push_back(r);
-        QFile::remove(opened);
         QFile::remove(saved);
     }
     printRatios(results);

@@ -20,8 +20,14 @@ Result<Metafile> readMetafile(const std::uint8_t* data, std::size_t size);
 // nothing was drawn. Records that are not drawn are skipped. A size that is
 // refused gives a 0 x 0 surface.
 raster::Surface playMetafileSurface(const Metafile& metafile);
+// The same played at width x height: its frame fills that size, and its
+// work is bounded as at its own size.
+raster::Surface playMetafileSurface(const Metafile& metafile, int width, int height);
 // The same pixels as an image.
 ArgbImage playMetafile(const Metafile& metafile);
+// The same picture played at width x height: its frame fills that size, and
+// its work is bounded as at its own size.
+ArgbImage playMetafile(const Metafile& metafile, int width, int height);
 
 // The file bytes in the requested form: the bytes as read when the form is
 // the one they were read in, otherwise the records converted.
