@@ -225,9 +225,11 @@ namespace {
 
 // What one pass over a run did: where it stopped (the first pixel of the
 // border colour, or the end it was given) and the stretch [changedFrom,
-// changedTo) from its first to its last changed pixel, empty when it changed
-// none. A pass may run on through the rows below (they follow one another in
-// memory), so these are counted from the start of the first row.
+// changedTo) that holds every pixel it changed, empty when it changed none;
+// the stretch is that of the blocks it wrote, so it may reach up to a
+// block's width beyond them. A pass may run on through the rows below (they
+// follow one another in memory), so these are counted from the start of the
+// first row.
 struct Painted {
     int end;
     int changedFrom;
