@@ -227,7 +227,7 @@ namespace {
 // border colour, or the end it was given) and the stretch [changedFrom,
 // changedTo) that holds every pixel it changed, empty when it changed none;
 // the stretch is that of the blocks it wrote, so it may reach up to a
-// block's width beyond them. A pass may run on through the rows below (they
+// block's width beyond the pixels that changed. A pass may run on through the rows below (they
 // follow one another in memory), so these are counted from the start of the
 // first row.
 struct Painted {
@@ -238,6 +238,7 @@ struct Painted {
 };
 
 constexpr int kNoChange = std::numeric_limits<int>::max();
+constexpr int kPassPixels = 1 << 30;
 
 constexpr std::uint32_t kColourBits = 0x00FFFFFFu;
 
@@ -427,10 +428,11 @@ private:
                 // A run over the whole row goes on into the rows below while
                 // nothing there is filled: the rows follow one another in
                 // memory, so one pass paints them all without stopping at
-                // each row's ends, which for a small picture costs as much
-                // as painting its pixels.
+                // each row's ends, which cost a small picture a third of its
+                // fill. (A pass holds at most kPassPixels, so that the
+                // pixels' counts stay far from overflowing.)
                 const bool wholeRows = left == 0 && stop == width && filled_.nothingSetBelow(p.y);
-                const int end = wholeRows ? (surface_.height() - p.y) * width : stop;
+                const int end = wholeRows ? std::min(surface_.height() - p.y, kPassPixels / width) * width : stop;
                 const Painted rightPart = paintRun_(row, x, end, brush_, border_);
                 if (rightPart.end > width) {
                     fillWholeRows(p, leftPart, rightPart);
