@@ -36,6 +36,9 @@ std::vector<Figure> figuresCrossingEdges() {
         {"roundRect", [](Surface& s, int dx, int dy) { return s.roundRect(70 + dx, -9 + dy, 40 + dx, 30 + dy, 17, 12); }},
         {"ellipse", [](Surface& s, int dx, int dy) { return s.ellipse(-25 + dx, -20 + dy, 90 + dx, 75 + dy); }},
         {"small ellipse", [](Surface& s, int dx, int dy) { return s.ellipse(55 + dx, 40 + dy, 71 + dx, 53 + dy); }},
+        // About as narrow as the wide pen, so that its outline is swept.
+        {"narrow ellipse", [](Surface& s, int dx, int dy) { return s.ellipse(-3 + dx, 10 + dy, 3 + dx, 60 + dy); }},
+        {"narrow roundRect", [](Surface& s, int dx, int dy) { return s.roundRect(50 + dx, -20 + dy, 54 + dx, 30 + dy, 30, 30); }},
         {"polygon", [](Surface& s, int dx, int dy) {
              const Point p[] = {{-20 + dx, 10 + dy}, {80 + dx, -5 + dy}, {30 + dx, 70 + dy}, {40 + dx, 20 + dy}};
              return s.polygon(p, 4);
