@@ -4,9 +4,11 @@
 // promptly and sensibly, and the reported rectangle covers every change.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -108,6 +110,40 @@ TEST(Shapes, HugeEllipseEdgeCrossesThePicture) {
     EXPECT_EQ(s.row(0)[0], s.penPixel());
     EXPECT_EQ(s.row(0)[1], brushOf(s));
     EXPECT_EQ(s.row(0)[15], brushOf(s));
+}
+
+// A figure wholly inside the picture is worked out row by row as it is
+// painted, with 64-bit searches on radii below 2^16 and 128-bit ones above;
+// under a clip that keeps every pixel it takes the general path instead, and
+// both must give the same pixels: small figures of both parities, the tools'
+// corners, and figures longer than 2^16 either way.
+TEST(Shapes, WholeFiguresMatchTheGeneralPath) {
+    struct Case {
+        int width, height;
+        bool round;
+        int left, top, right, bottom;
+    };
+    std::vector<Case> cases = {{70010, 8, false, 3, 1, 70004, 7}, {8, 70010, false, 1, 3, 7, 70004},
+                               {70010, 40, true, 3, 1, 70004, 39}, {400, 300, false, 10, 20, 390, 280},
+                               {400, 300, true, 10, 20, 390, 280}};
+    for (int w = 2; w < 14; ++w)
+        for (int h = 2; h < 14; ++h) cases.push_back({20, 20, (w + h) % 3 == 0, 2, 3, 2 + w, 3 + h});
+    for (const Case& c : cases) {
+        Surface whole(c.width, c.height), general(c.width, c.height);
+        for (Surface* s : {&whole, &general}) {
+            setUpPens(*s, 1);
+            if (s == &general)
+                s->setClip(std::make_shared<const std::vector<std::uint8_t>>(
+                    static_cast<std::size_t>(c.width) * c.height, std::uint8_t(1)));
+            if (c.round)
+                s->roundRect(c.left, c.top, c.right, c.bottom, 30, 30);
+            else
+                s->ellipse(c.left, c.top, c.right, c.bottom);
+        }
+        const std::size_t n = static_cast<std::size_t>(c.width) * c.height;
+        EXPECT_TRUE(std::equal(whole.bits(), whole.bits() + n, general.bits()))
+            << (c.round ? "roundRect " : "ellipse ") << c.left << ' ' << c.top << ' ' << c.right << ' ' << c.bottom;
+    }
 }
 
 // Figures work out a run of corner rows together, each row starting its
