@@ -146,6 +146,33 @@ TEST(Shapes, WholeFiguresMatchTheGeneralPath) {
     }
 }
 
+// A polygon with a one-pixel pen and plain stores has its outline written
+// band by band of rows after the fill; under a clip that keeps every pixel
+// it is filled and then outlined edge by edge, and both must give the same
+// pixels: edges up, down, flat and steep, points repeated, two points only,
+// and corners far outside the picture.
+TEST(Shapes, PolygonByBandsMatchesTheGeneralPath) {
+    const std::vector<std::vector<Point>> polygons = {
+        {{5, 3}, {90, 40}, {20, 75}, {60, 10}, {8, 60}},
+        {{50, 2}, {51, 77}, {49, 40}},
+        {{3, 30}, {97, 30}, {97, 31}, {3, 70}},
+        {{10, 10}, {10, 10}, {80, 70}, {80, 70}, {15, 65}},
+        {{7, 71}, {93, 4}},
+        {{-4000, -300}, {5000, 40}, {30, 9000}, {45, 20}},
+        {{0, 0}, {99, 79}, {0, 79}, {99, 0}},
+    };
+    for (std::size_t i = 0; i < polygons.size(); ++i) {
+        Surface banded(100, 80), general(100, 80);
+        for (Surface* s : {&banded, &general}) {
+            setUpPens(*s, 1);
+            if (s == &general)
+                s->setClip(std::make_shared<const std::vector<std::uint8_t>>(100 * 80, std::uint8_t(1)));
+            s->polygon(polygons[i].data(), polygons[i].size());
+        }
+        EXPECT_TRUE(std::equal(banded.bits(), banded.bits() + 100 * 80, general.bits())) << "polygon " << i;
+    }
+}
+
 // Figures work out a run of corner rows together, each row starting its
 // search from its neighbour's answer; that must give what each row alone gives,
 // on small radii of both parities, where runs are long, and near 2^32.
