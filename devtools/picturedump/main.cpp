@@ -6,6 +6,7 @@
 
 #include <cstdio>
 
+#include "pictures/file_io.h"
 #include "pictures/picture_file.h"
 
 int main(int argc, char** argv) {
@@ -16,6 +17,8 @@ int main(int argc, char** argv) {
     // Metafile text is drawn with Qt's fonts, which need a GUI application;
     // no window is ever shown, so no display is needed either.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    // A PNG past a file size limit is then a write error.
+    pictures::ignoreFileSizeLimitSignal();
     int qtArgc = 1;
     QGuiApplication app(qtArgc, argv);
     auto picture = pictures::loadPicture(argv[1]);

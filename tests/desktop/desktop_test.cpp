@@ -20,7 +20,7 @@
 #include <functional>
 #include <memory>
 
-#include "../forms/modal.h"
+#include "modal.h"
 #include "program/program_icon.h"
 #include "app/unit1.h"
 #include "forms/application.h"

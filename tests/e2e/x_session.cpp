@@ -56,11 +56,13 @@ QString geometryArgument(const QRect& r) {
 
 XSession::XSession() {
     server_.setChildProcessModifier(dieWithParent);
+    windowManagerProcess_.setChildProcessModifier(dieWithParent);
     program_.setChildProcessModifier(dieWithParent);
 }
 
 XSession::~XSession() {
     stop(program_);
+    stop(windowManagerProcess_);
     stop(server_);
 }
 
@@ -96,6 +98,32 @@ bool XSession::startServer() {
     return true;
 }
 
+// Openbox, with its own settings only; it is ready once it has put up the
+// window that tells clients a window manager runs.
+bool XSession::startWindowManager() {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DISPLAY"), display_);
+    windowManagerProcess_.setProcessEnvironment(env);
+    windowManagerProcess_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    windowManagerProcess_.setStandardOutputFile(QProcess::nullDevice());
+    windowManagerProcess_.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
+    if (!windowManagerProcess_.waitForStarted(kTimeoutMs))
+        return fail(QStringLiteral("cannot start openbox: ") + windowManagerProcess_.errorString());
+    const QDeadlineTimer deadline(kTimeoutMs);
+    for (;;) {
+        QString root;
+        if (!run(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")}, &root))
+            return false;
+        if (root.contains(QLatin1String("window id")))
+            return true;
+        if (windowManagerProcess_.state() != QProcess::Running)
+            return fail(QStringLiteral("openbox ended before it managed the screen"));
+        if (deadline.hasExpired())
+            return fail(QStringLiteral("openbox did not manage the screen within %1 s").arg(kTimeoutMs / 1000));
+        QThread::msleep(kPollMs);
+    }
+}
+
 void XSession::setScreen(QSize size, double scale) {
     screenSize_ = size;
     scale_ = scale;
@@ -104,15 +132,22 @@ void XSession::setScreen(QSize size, double scale) {
 bool XSession::start(const QString& program, const QString& workingDirectory) {
     if (!startServer())
         return false;
+    if (windowManager_ && !startWindowManager())
+        return false;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("DISPLAY"), display_);
     env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("disabled:"));
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     env.remove(QStringLiteral("QT_SCREEN_SCALE_FACTORS"));
+    // The user's look stays out of the tests unless a test asks for one.
+    env.remove(QStringLiteral("QT_QPA_PLATFORMTHEME"));
+    env.remove(QStringLiteral("QT_STYLE_OVERRIDE"));
     if (scale_ == 1)
         env.remove(QStringLiteral("QT_SCALE_FACTOR"));
     else
         env.insert(QStringLiteral("QT_SCALE_FACTOR"), QString::number(scale_));
+    for (const QString& name : extraEnvironment_.keys())
+        env.insert(name, extraEnvironment_.value(name));
     program_.setProcessEnvironment(env);
     program_.setProcessChannelMode(QProcess::ForwardedChannels);
     program_.setWorkingDirectory(workingDirectory);
@@ -150,16 +185,18 @@ bool XSession::findWindow() {
     return true;
 }
 
+// xwininfo, as xdotool counts a window manager's frame twice in a managed
+// window's place.
 bool XSession::geometryOf(const QString& id, QRect& geometry) {
-    QString shell;
-    if (!run(QStringLiteral("xdotool"), {QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), id}, &shell))
+    QString info;
+    if (!run(QStringLiteral("xwininfo"), {QStringLiteral("-id"), id}, &info))
         return false;
     int values[4] = {-1, -1, -1, -1};
-    const char* keys[4] = {"X=", "Y=", "WIDTH=", "HEIGHT="};
-    for (const QString& line : shell.split(QLatin1Char('\n')))
+    const char* keys[4] = {"Absolute upper-left X:", "Absolute upper-left Y:", "Width:", "Height:"};
+    for (const QString& line : info.split(QLatin1Char('\n')))
         for (int i = 0; i < 4; ++i)
-            if (line.startsWith(QLatin1String(keys[i])))
-                values[i] = line.mid(static_cast<int>(std::strlen(keys[i]))).toInt();
+            if (line.trimmed().startsWith(QLatin1String(keys[i])))
+                values[i] = line.trimmed().mid(static_cast<int>(std::strlen(keys[i]))).trimmed().toInt();
     geometry = QRect(values[0], values[1], values[2], values[3]);
     return true;
 }

@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QPoint>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QRect>
 #include <QSize>
 #include <QString>
@@ -20,8 +21,8 @@ struct Drag {
     int steps = 6;
 };
 
-// The program running on a private X server without a window manager, and
-// the real X input that drives it. Every call that waits gives up after a
+// The program running on a private X server, without a window manager
+// unless asked for one, and the real X input that drives it. Every call that waits gives up after a
 // timeout and says why in `error()`; the destructor ends the program and the
 // server whatever state they are in, and so does the death of the test.
 class XSession {
@@ -35,6 +36,11 @@ public:
     // factor the program is given (QT_SCALE_FACTOR). 1280 x 1024 at 1 unless set.
     void setScreen(QSize size, double scale = 1);
     QSize screenSize() const { return screenSize_; }
+    // Whether the next start() runs a window manager (openbox) on the
+    // server before the program, as a desktop would.
+    void setWindowManager(bool on) { windowManager_ = on; }
+    // NAME=VALUE in the program's environment, over what the session sets.
+    void setEnvironment(const QString& name, const QString& value) { extraEnvironment_.insert(name, value); }
 
     // Starts the server and the program (in `workingDirectory`, or in ours),
     // and waits until the main window is mapped and painted.
@@ -88,6 +94,7 @@ public:
 
 private:
     bool startServer();
+    bool startWindowManager();
     bool findWindow();
     bool geometryOf(const QString& id, QRect& geometry);
     bool run(const QString& tool, const QStringList& args, QString* output = nullptr);
@@ -98,11 +105,14 @@ private:
 
     QSize screenSize_{1280, 1024};
     double scale_ = 1;
+    bool windowManager_ = false;
+    QProcessEnvironment extraEnvironment_;
     QString display_;
     QString windowId_;
     QRect window_;
     QString error_;
     QProcess server_;
+    QProcess windowManagerProcess_;
     QProcess program_;
 };
 

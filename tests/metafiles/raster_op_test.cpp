@@ -96,6 +96,17 @@ public:
         else wmfRecord(body_, 0x0418, {std::int16_t(r), std::int16_t(r), std::int16_t(l), std::int16_t(l)});
     }
 
+    // A bitmap operation without a source bitmap over the box at (x, y).
+    void patBlt(int x, int y, int w, int h, std::uint32_t rop) {
+        if (enhanced_) {
+            record(body_, 76, {0, 0, kSide, kSide, x, y, w, h, std::int32_t(rop), 0, 0, 0x3F800000, 0, 0,
+                               0x3F800000, 0, 0, 0, 0, 0, 0, 0, 0});
+        } else {
+            wmfRecord(body_, 0x061D, {std::int16_t(rop & 0xFFFF), std::int16_t(rop >> 16), std::int16_t(h),
+                                      std::int16_t(w), std::int16_t(y), std::int16_t(x)});
+        }
+    }
+
     std::vector<std::uint32_t> play() const {
         const Bytes bytes = enhanced_ ? emfShowing(body_, kSide, kSide) : wmfShowing(body_, kSide, kSide);
         auto m = pictures::readMetafile(bytes.data(), bytes.size());
@@ -166,6 +177,32 @@ TEST(MetafileRasterOp, XorGradientMaskedByAndShowsOnlyInsideTheMask) {
             EXPECT_EQ(wrong, 0) << name << ": pixels that are neither the background nor the gradient";
             EXPECT_EQ(shown[0], 0xFFFFFFu) << name << ": corner";
             EXPECT_NE(shown[kSide / 2 * kSide + kSide / 2], 0xFFFFFFu) << name << ": centre";
+        }
+}
+
+// Both forms paint a box without a source by the operation's colour: the
+// brush, black or white; the pen plays no part.
+TEST(MetafileRasterOp, BoxWithoutSourceBitmapIsPaintedAsItsOperationSays) {
+    constexpr std::uint32_t kPatCopy = 0x00F00021, kBlackness = 0x00000042, kWhiteness = 0x00FF0062;
+    const struct {
+        std::uint32_t rop, inside;  // as shown: 0xRRGGBB
+    } cases[] = {{kPatCopy, 0xFF0000}, {kBlackness, 0x000000}, {kWhiteness, 0xFFFFFF}};
+    for (bool enhanced : {true, false})
+        for (const auto& c : cases) {
+            const std::string name = std::string(enhanced ? "enhanced" : "old form") + ", operation " + std::to_string(c.rop);
+            Script s(enhanced);
+            s.pen(kNoPen);
+            s.brush(0x808080);
+            s.polygon({{0, 0}, {kSide, 0}, {kSide, kSide}, {0, kSide}});
+            s.pen(0x00FF00);
+            s.brush(0x0000FF);  // red
+            s.patBlt(8, 8, 16, 16, c.rop);
+            const std::vector<std::uint32_t> shown = s.play();
+            ASSERT_EQ(shown.size(), std::size_t(kSide * kSide)) << name;
+            EXPECT_EQ(shown[8 * kSide + 8], c.inside) << name << ": first pixel";
+            EXPECT_EQ(shown[23 * kSide + 23], c.inside) << name << ": last pixel";
+            EXPECT_EQ(shown[24 * kSide + 24], 0x808080u) << name << ": past the box";
+            EXPECT_EQ(shown[7 * kSide + 8], 0x808080u) << name << ": above the box";
         }
 }
 

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <iterator>
 #include <random>
 #include <vector>
 
@@ -73,6 +74,42 @@ TEST(BorderFill, PaintsExactlyTheRegionWhateverTheBrush) {
             for (std::size_t i = 0; i < region.size(); ++i)
                 wrong += s.bits()[i] != (region[i] ? s.brushPixel() : before[i]);
             EXPECT_EQ(wrong, 0) << c.name << ", seed " << seed;
+        }
+    }
+}
+
+// The record of filled pixels outlives each fill: every fill on the same
+// picture must start as if it were the first, whatever the earlier ones
+// marked, however far they reached.
+TEST(BorderFill, LaterFillsOnOnePictureSeeNothingOfEarlierOnes) {
+    struct Step {
+        Point start;
+        Colour border;
+        raster::PenMode mode;
+        Colour brush;
+    };
+    const Step steps[] = {
+        {{48, 30}, 0x000000, raster::PenMode::Copy, 0xFFFFFF},    // changes little
+        {{48, 30}, 0x000000, raster::PenMode::Copy, 0x00FF00},    // the same region again
+        {{2, 1}, 0x00FF00, raster::PenMode::NotCopy, 0xFFFFFF},   // green is the border now
+        {{96, 60}, 0x000000, raster::PenMode::Copy, 0x0000FF},
+        {{48, 30}, 0x0000FF, raster::PenMode::Copy, 0x000000},
+        {{0, 0}, 0x123456, raster::PenMode::Copy, 0xFF0000},      // the whole picture
+        {{50, 30}, 0x000000, raster::PenMode::Copy, 0x00FF00},
+    };
+    for (unsigned seed = 1; seed <= 10; ++seed) {
+        Surface s = noisyPicture(seed);
+        for (std::size_t i = 0; i < std::size(steps); ++i) {
+            const Step& step = steps[i];
+            s.setPenMode(step.mode);
+            s.setBrushColour(step.brush);
+            const std::vector<bool> region = regionOf(s, step.start, step.border);
+            const std::vector<std::uint32_t> before(s.bits(), s.bits() + s.width() * s.height());
+            s.floodFillBorder(step.start, step.border);
+            int wrong = 0;
+            for (std::size_t j = 0; j < region.size(); ++j)
+                wrong += s.bits()[j] != (region[j] ? s.brushPixel() : before[j]);
+            EXPECT_EQ(wrong, 0) << "seed " << seed << ", step " << i;
         }
     }
 }

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,10 +31,9 @@ std::vector<Colour> colours(const Surface& s) {
 
 // A clip that lets only the left half of a w x h picture be drawn.
 raster::ClipMask leftHalf(int w, int h) {
-    auto mask = std::make_shared<std::vector<std::uint8_t>>(std::size_t(w) * h, 0);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w / 2; ++x) (*mask)[std::size_t(y) * w + x] = 1;
-    return mask;
+    auto area = std::make_shared<raster::ClipArea>(w, h);
+    for (int y = 0; y < h; ++y) area->add(y, 0, w / 2);
+    return area;
 }
 
 struct Figure {
@@ -183,14 +183,14 @@ TEST(PlaybackState, SurfaceFillSpreadsOverOneColourOnly) {
 TEST(PlaybackState, ClipsCombineAsRegions) {
     const Point box[] = {{0, 0}, {4, 0}, {4, 4}, {0, 4}};
     const std::size_t count = 4;
-    auto area = [&] { return raster::coverageMask(8, 4, box, &count, 1, raster::FillRule::Winding); };
+    auto area = [&] { return raster::coverageArea(8, 4, box, &count, 1, raster::FillRule::Winding); };
     const raster::ClipMask left = raster::combineClip(nullptr, area(), raster::ClipCombine::Copy);
-    EXPECT_EQ((*left)[3], 1);
-    EXPECT_EQ((*left)[4], 0);
+    EXPECT_TRUE(left->contains(3, 0));
+    EXPECT_FALSE(left->contains(4, 0));
     const struct {
         raster::ClipCombine how;
         raster::ClipMask current;
-        std::uint8_t atLeft, atRight;
+        bool atLeft, atRight;
     } cases[] = {
         {raster::ClipCombine::And, nullptr, 1, 0},  {raster::ClipCombine::Diff, nullptr, 0, 1},
         {raster::ClipCombine::Xor, left, 0, 0},     {raster::ClipCombine::Or, left, 1, 0},
@@ -198,9 +198,48 @@ TEST(PlaybackState, ClipsCombineAsRegions) {
     };
     for (const auto& c : cases) {
         const raster::ClipMask r = raster::combineClip(c.current, area(), c.how);
-        EXPECT_EQ((*r)[1], c.atLeft) << int(c.how);
-        EXPECT_EQ((*r)[6], c.atRight) << int(c.how);
+        EXPECT_EQ(r->contains(1, 0), c.atLeft) << int(c.how);
+        EXPECT_EQ(r->contains(6, 0), c.atRight) << int(c.how);
     }
+}
+
+// Areas of several runs a row, overlapping each other in every way, combine
+// pixel by pixel as their operation says.
+TEST(PlaybackState, ClipsOfManyRunsCombinePixelByPixel) {
+    constexpr int w = 40, h = 38;
+    const std::size_t starCount = std::size(kStar);
+    const Point comb[] = {{0, 4}, {36, 4}, {36, 30}, {30, 30}, {30, 10}, {24, 10}, {24, 30},
+                          {18, 30}, {18, 10}, {12, 10}, {12, 30}, {0, 30}};
+    const std::size_t combCount = std::size(comb);
+    const raster::ClipMask star = raster::combineClip(
+        nullptr, raster::coverageArea(w, h, kStar, &starCount, 1, raster::FillRule::Alternate), raster::ClipCombine::Copy);
+    const raster::ClipArea combArea = raster::coverageArea(w, h, comb, &combCount, 1, raster::FillRule::Winding);
+    const struct {
+        raster::ClipCombine how;
+        bool (*inside)(bool, bool);
+    } cases[] = {
+        {raster::ClipCombine::And, [](bool a, bool b) { return a && b; }},
+        {raster::ClipCombine::Or, [](bool a, bool b) { return a || b; }},
+        {raster::ClipCombine::Xor, [](bool a, bool b) { return a != b; }},
+        {raster::ClipCombine::Diff, [](bool a, bool b) { return a && !b; }},
+        {raster::ClipCombine::Copy, [](bool, bool b) { return b; }},
+    };
+    for (const auto& c : cases) {
+        const raster::ClipMask r = raster::combineClip(star, combArea, c.how);
+        int wrong = 0;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                wrong += r->contains(x, y) != c.inside(star->contains(x, y), combArea.contains(x, y));
+        EXPECT_EQ(wrong, 0) << int(c.how);
+        // Runs stay sorted and apart, so that writes through them meet each pixel once.
+        for (int y = 0; y < h; ++y)
+            for (const raster::ClipArea::Run* run = r->begin(y); run != r->end(y); ++run) {
+                EXPECT_LT(run->left, run->right) << int(c.how) << " row " << y;
+                if (run + 1 != r->end(y)) EXPECT_LT(run->right, (run + 1)->left) << int(c.how) << " row " << y;
+            }
+    }
+    // The comb's teeth are runs of their own on one row.
+    EXPECT_EQ(combArea.end(20) - combArea.begin(20), 3);
 }
 
 }  // namespace

@@ -12,8 +12,10 @@
 #include <QWidget>
 #include <vector>
 
+#include "forms/display_start.h"
 #include "forms/form.h"
 #include "forms/guard.h"
+#include "pictures/file_io.h"
 
 namespace forms {
 
@@ -91,10 +93,12 @@ std::unique_ptr<QTranslator> installOwnTranslations() {
 }
 
 Application::Application() : forms_(std::make_unique<Forms>()) {
+    // A save past a file size limit is then a write error in an error box.
+    pictures::ignoreFileSizeLimitSignal();
     keepQtSettingsAway();
     preferTraditionalChineseFonts();
     if (!QApplication::instance())
-        qt_ = std::make_unique<GuardedApplication>(qtArgc, qtArgv);
+        qt_ = startQtOrExit([] { return std::make_unique<GuardedApplication>(qtArgc, qtArgv); });
     QApplication::setQuitOnLastWindowClosed(false);
     // Before any window exists, so that every text Qt sets up is translated;
     // the locale too, from which the file dialogs take the names of file

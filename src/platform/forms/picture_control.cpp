@@ -9,6 +9,7 @@
 #include "forms/component_error.h"
 #include "forms/pointer_state.h"
 #include "forms/shown_image.h"
+#include "pictures/metafile/metafile.h"
 #include "pictures/picture_file.h"
 
 namespace forms {
@@ -20,14 +21,14 @@ PictureControl::PictureControl(QWidget* parent) : QWidget(parent), canvas_(std::
 
 PictureControl::~PictureControl() = default;
 
-// Rendered before anything is replaced: when memory cannot hold the new
-// picture's image, the old picture stays.
+// Played before anything is replaced: when memory cannot hold the new
+// picture's pixels, the old picture stays.
 void PictureControl::setPicture(pictures::Picture picture) {
-    const auto kind = picture.kind();
-    const bool rendered = kind == pictures::Picture::Kind::Icon || kind == pictures::Picture::Kind::Metafile;
-    QImage shown = rendered ? toQImage(pictures::renderPicture(picture)) : QImage();
+    std::unique_ptr<raster::Surface> played;
+    if (const pictures::Metafile* metafile = picture.metafile())
+        played = std::make_unique<raster::Surface>(pictures::playMetafileSurface(*metafile));
     picture_ = std::move(picture);
-    rendered_ = std::move(shown);
+    played_ = std::move(played);
     updateOpaque();
     update();
 }
@@ -78,23 +79,22 @@ void PictureControl::repaint(const raster::Rect& changed) {
         update(changed.left, changed.top, changed.width(), changed.height());
 }
 
+// Every kind is drawn from the memory that holds its pixels, wrapped and not
+// copied: a bitmap's surface (Format_RGB32), a played metafile's surface or an
+// icon's image (Format_ARGB32).
 void PictureControl::paintEvent(QPaintEvent* event) {
+    QImage pixels;
+    if (const raster::Surface* bitmap = picture_.bitmap())
+        pixels = wrapPixels(bitmap->bits(), bitmap->width(), bitmap->height(), QImage::Format_RGB32);
+    else if (played_)
+        pixels = wrapPixels(played_->bits(), played_->width(), played_->height(), QImage::Format_ARGB32);
+    else if (const pictures::Icon* icon = picture_.icon())
+        pixels = wrapPixels(icon->shown.pixels.data(), icon->shown.width, icon->shown.height, QImage::Format_ARGB32);
+    const QRect part = event->rect() & pixels.rect();
+    if (part.isEmpty())
+        return;
     QPainter painter(this);
-    const QRect dirty = event->rect();
-    if (const raster::Surface* bitmap = picture_.bitmap()) {
-        if (bitmap->width() <= 0 || bitmap->height() <= 0)
-            return;
-        // The surface's memory is Format_RGB32 already: wrap it, no copy.
-        const QImage pixels(reinterpret_cast<const uchar*>(bitmap->bits()), bitmap->width(), bitmap->height(),
-                            static_cast<qsizetype>(bitmap->bytesPerLine()), QImage::Format_RGB32);
-        const QRect part = dirty & pixels.rect();
-        if (!part.isEmpty())
-            painter.drawImage(part.topLeft(), pixels, part);
-    } else if (!rendered_.isNull()) {
-        const QRect part = dirty & rendered_.rect();
-        if (!part.isEmpty())
-            painter.drawImage(part.topLeft(), rendered_, part);
-    }
+    painter.drawImage(part.topLeft(), pixels, part);
 }
 
 void PictureControl::mousePressEvent(QMouseEvent* event) {

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <QImage>
 #include <QWidget>
 #include <memory>
 #include <string>
@@ -55,7 +54,9 @@ private:
     void updateOpaque();
 
     pictures::Picture picture_;
-    QImage rendered_;  // an icon or metafile as shown, made once per picture
+    // A metafile played onto pixels of its own, once per picture, and shown
+    // from there as a bitmap is from its surface.
+    std::unique_ptr<raster::Surface> played_;
     std::unique_ptr<Canvas> canvas_;
 };
 

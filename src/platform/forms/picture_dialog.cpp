@@ -21,7 +21,7 @@
 
 #include "forms/file_list_model.h"
 #include "forms/shown_image.h"
-#include "pictures/picture_file.h"
+#include "pictures/preview/picture_preview.h"
 
 namespace forms {
 
@@ -39,15 +39,18 @@ QStringList qtNameFilters(const std::vector<FilterEntry>& filter) {
 }
 
 // No preview for a file that cannot be read, or that memory cannot hold.
+// The picture is decoded at the preview's size, whatever its own.
 QPixmap previewOf(const QString& path) {
     try {
-        auto loaded = pictures::loadPicture(path.toStdString());
-        if (!loaded)
+        auto preview = pictures::loadPreview(path.toStdString(), kPreviewSize, kPreviewSize);
+        if (!preview)
             return {};
-        const QImage image = toQImage(pictures::renderPicture(loaded.value()));
+        const pictures::ArgbImage& shown = preview.value();
+        const QImage image = wrapPixels(shown.pixels.data(), shown.width, shown.height, QImage::Format_ARGB32);
         if (image.isNull())
             return {};
-        return QPixmap::fromImage(image.scaled(kPreviewSize, kPreviewSize, Qt::KeepAspectRatio));
+        // The wrapped pixels end with this call: the pixmap takes a copy.
+        return QPixmap::fromImage(image.copy());
     } catch (const std::bad_alloc&) {
         return {};
     }

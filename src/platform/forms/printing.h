@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 class QPrinter;
@@ -29,6 +30,12 @@ public:
 // A new Printing from the module, loaded on the first call. Throws
 // ComponentError naming the module when it cannot be loaded.
 std::unique_ptr<Printing> loadPrinting();
+
+// The module's entry from the first of `paths` that has it, as loadPrinting()
+// looks for it. Throws ComponentError when none has it, with the reason the
+// first path gave in the program's own words.
+using NewPrinting = Printing* (*)();
+NewPrinting findPrintingEntry(const QStringList& paths);
 
 }  // namespace forms
 

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QLibrary>
 #include <QStringList>
+#include <string>
 
 #include "forms/component_error.h"
 
@@ -25,24 +26,32 @@ QStringList modulePaths() {
     return paths;
 }
 
-using NewPrinting = Printing* (*)();
+}  // namespace
 
-NewPrinting findEntry() {
-    QString why;
-    for (const QString& path : modulePaths()) {
+NewPrinting findPrintingEntry(const QStringList& paths) {
+    // The reason is the program's own: Qt's would come in the language of
+    // Qt's catalogue, in the middle of the program's English message.
+    std::string why;
+    for (const QString& path : paths) {
         QLibrary module(path);
         // The module stays loaded: its objects live until the program ends.
         if (auto entry = reinterpret_cast<NewPrinting>(module.resolve("huabuNewPrinting")))
             return entry;
-        why = module.errorString();
+        if (why.empty()) {
+            const std::string file = QDir::toNativeSeparators(QDir::cleanPath(path)).toStdString();
+            if (!QFileInfo::exists(path))
+                why = file + " does not exist";
+            else if (!module.isLoaded())
+                why = file + " is not a library that can be loaded";
+            else
+                why = file + " is not the program's printing module";
+        }
     }
-    throw ComponentError("Cannot load the printing module: " + why.toStdString());
+    throw ComponentError("Cannot load the printing module: " + why);
 }
 
-}  // namespace
-
 std::unique_ptr<Printing> loadPrinting() {
-    static const NewPrinting entry = findEntry();
+    static const NewPrinting entry = findPrintingEntry(modulePaths());
     return std::unique_ptr<Printing>(entry());
 }
 

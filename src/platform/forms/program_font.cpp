@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <QApplication>
+#include <QEvent>
 #include <QFont>
 #include <QFontDatabase>
 #include <QResource>
@@ -35,6 +36,27 @@ QString builtInFamily() {
 #endif
 }
 
+// Sets the program's font back whenever something else sets the
+// application's font. Queued, so that the other change has finished first.
+class KeepFont : public QObject {
+public:
+    using QObject::QObject;
+    QFont font;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == qApp && event->type() == QEvent::ApplicationFontChange && QApplication::font() != font)
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    if (QApplication::font() != font)
+                        QApplication::setFont(font);
+                },
+                Qt::QueuedConnection);
+        return false;
+    }
+};
+
 }  // namespace
 
 QString programFontFamily() {
@@ -59,6 +81,15 @@ void useProgramFont() {
     QFont font(programFontFamily());
     font.setPixelSize(11);
     QApplication::setFont(font);
+    // The window's layout is made for this font, and a platform theme may
+    // set its user's font over it once the event loop runs, and again when
+    // its settings change (qt6ct does both): it is set back each time.
+    static KeepFont* keeper = nullptr;
+    if (keeper == nullptr || keeper->parent() != qApp) {
+        keeper = new KeepFont(qApp);
+        qApp->installEventFilter(keeper);
+    }
+    keeper->font = font;
 }
 
 }  // namespace forms

@@ -8,7 +8,7 @@
 namespace forms {
 
 // A vertical track bar from 0 at the top to 10 at the bottom, a tick at every
-// value on the right; the arrow keys step 1 and the page keys 2. Up and Left
+// value on the right, in the palette's text colour; the arrow keys step 1 and the page keys 2. Up and Left
 // move the thumb towards 0, Down and Right towards 10.
 class TrackBar : public QSlider {
 public:
@@ -22,6 +22,7 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 };
 
 }  // namespace forms

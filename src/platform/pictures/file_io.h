@@ -45,18 +45,31 @@ Result<FileBytes> readWholeFile(const std::string& fileName);
 // user may write (or a new name in a folder that takes files); a file the
 // user may not write stays as it was.
 // - A new file, or an ordinary file with one link whose folder takes a new
-//   file: the bytes go to a temporary file beside it, flushed to disk and
-//   renamed over the target, keeping the old file's permission bits and
-//   owner. A failure leaves the old file (or no file) and no temporary.
+//   file: the bytes go to a temporary file beside it, ".NAME.huabu-save-PID-N",
+//   flushed to disk and renamed over the target, keeping the old file's
+//   permission bits and owner. A kill at any moment leaves the old file or
+//   the new, whole; a failure leaves the old file (or no file) and no
+//   temporary. Temporaries of the same target that killed saves left are
+//   removed first.
 // - Otherwise (several hard links, a folder that takes no new file, an owner
 //   that cannot be given to a new file): the file is written where it is, so
-//   its links and owner stay. The bytes are counted and their room reserved
-//   before the first old byte is overwritten, and a write that still fails
-//   puts the old bytes back.
+//   its links and owner stay. A kill part way would leave it half old, half
+//   new, so the new bytes are first written whole and flushed to
+//   "NAME.huabu-saving.EXT" beside it, or in the cache folder
+//   ($XDG_CACHE_HOME/huabu, ~/.cache/huabu) when its folder takes no file,
+//   and that copy is removed once the target holds them. The room is
+//   reserved before the first old byte is overwritten, and a write that
+//   still fails puts the old bytes back.
 // `produce` passes the bytes to the sink and fails when it gave up (or the
-// sink failed); it may be run twice. Error: "Cannot create file %s", whatever
-// `produce` failed with.
+// sink failed); it is run twice for a save in place, and must pass the same
+// bytes each time. Error: "Cannot create file %s", whatever `produce` failed
+// with; also when no copy could be kept.
 Result<void> writeFileSafely(const std::string& fileName,
                              const std::function<Result<void>(const ByteSink&)>& produce);
+
+// A file size limit (ulimit -f) kills a process that writes past it unless
+// SIGXFSZ is ignored; ignored, the write fails and the save says so. Called
+// at the start of every program that saves.
+void ignoreFileSizeLimitSignal();
 
 }  // namespace pictures

@@ -53,12 +53,19 @@ Result<Picture> readAs(const std::string& kind, const FileBytes& file) {
 
 }  // namespace
 
-Result<Picture> loadPicture(const std::string& fileName) {
+Result<std::string> pictureKindOf(const std::string& fileName) {
     const std::string extension = extensionOf(fileName);
-    const std::string kind = lowerCase(extension);
+    std::string kind = lowerCase(extension);
     if (kind != "bmp" && kind != "ico" && kind != "emf" && kind != "wmf") {
-        return Result<Picture>::failure("Unknown picture file extension (." + extension + ")");
+        return Result<std::string>::failure("Unknown picture file extension (." + extension + ")");
     }
+    return kind;
+}
+
+Result<Picture> loadPicture(const std::string& fileName) {
+    auto picked = pictureKindOf(fileName);
+    if (!picked) return Result<Picture>::failure(picked.error());
+    const std::string kind = picked.take();
     if (kind == "bmp") return readBitmap(fileName);
     auto file = readWholeFile(fileName);
     if (!file) return Result<Picture>::failure(file.error());

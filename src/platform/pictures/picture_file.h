@@ -15,6 +15,10 @@ namespace pictures {
 // A loaded bitmap has a fresh canvas state.
 Result<Picture> loadPicture(const std::string& fileName);
 
+// The reader loadPicture picks for the name: its extension in lower case,
+// "bmp", "ico", "emf" or "wmf". Error: loadPicture's for other extensions.
+Result<std::string> pictureKindOf(const std::string& fileName);
+
 // Writes the picture in its own kind whatever the extension; a metafile is
 // written in the placeable form when the name ends in .wmf (any case) or
 // when it was read in that form. An empty picture writes nothing and

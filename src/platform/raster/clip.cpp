@@ -1,37 +1,66 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "clip.h"
 
+#include <algorithm>
+#include <limits>
 #include <memory>
 #include <utility>
 
 namespace raster {
 
-ClipMask combineClip(const ClipMask& current, std::vector<std::uint8_t> area, ClipCombine how) {
-    if (how != ClipCombine::Copy && current && current->size() == area.size()) {
-        const std::vector<std::uint8_t>& old = *current;
-        for (std::size_t i = 0; i < area.size(); ++i) {
-            const std::uint8_t s = area[i], o = old[i];
-            switch (how) {
-            case ClipCombine::And: area[i] = o & s; break;
-            case ClipCombine::Or: area[i] = o | s; break;
-            case ClipCombine::Xor: area[i] = o ^ s; break;
-            case ClipCombine::Diff: area[i] = o & !s; break;
-            case ClipCombine::Copy: break;
-            }
+namespace {
+
+// Row y of `a` and `b` combined by `how` into `out`: a sweep over the runs'
+// edges, with whether each side is inside between them.
+void combineRow(const ClipArea::Run* a, const ClipArea::Run* aEnd, const ClipArea::Run* b,
+                const ClipArea::Run* bEnd, ClipCombine how, int y, ClipArea& out) {
+    const auto inside = [how](bool inA, bool inB) {
+        switch (how) {
+        case ClipCombine::And: return inA && inB;
+        case ClipCombine::Or: return inA || inB;
+        case ClipCombine::Xor: return inA != inB;
+        case ClipCombine::Diff: return inA && !inB;
+        case ClipCombine::Copy: return inB;
         }
-    } else if (how != ClipCombine::Copy) {
-        // Without a clip every pixel may be drawn.
-        for (std::uint8_t& s : area) {
-            switch (how) {
-            case ClipCombine::And: break;
-            case ClipCombine::Or: s = 1; break;
-            case ClipCombine::Xor:
-            case ClipCombine::Diff: s = !s; break;
-            case ClipCombine::Copy: break;
-            }
+        return false;
+    };
+    constexpr std::int32_t kPast = std::numeric_limits<std::int32_t>::max();
+    bool inA = false, inB = false, in = false;
+    std::int32_t start = 0;
+    while (a != aEnd || b != bEnd) {
+        const std::int32_t nextA = a != aEnd ? (inA ? a->right : a->left) : kPast;
+        const std::int32_t nextB = b != bEnd ? (inB ? b->right : b->left) : kPast;
+        const std::int32_t x = std::min(nextA, nextB);
+        if (nextA == x) {
+            if (inA) ++a;
+            inA = !inA;
         }
+        if (nextB == x) {
+            if (inB) ++b;
+            inB = !inB;
+        }
+        const bool now = inside(inA, inB);
+        if (now == in) continue;
+        if (now) start = x;
+        else out.add(y, start, x);
+        in = now;
     }
-    return std::make_shared<const std::vector<std::uint8_t>>(std::move(area));
+}
+
+}  // namespace
+
+ClipMask combineClip(const ClipMask& current, ClipArea area, ClipCombine how) {
+    if (how == ClipCombine::Copy) return std::make_shared<const ClipArea>(std::move(area));
+    ClipArea out(area.width(), area.height());
+    const bool sameSize = current && current->width() == area.width() && current->height() == area.height();
+    // Without a clip every pixel may be drawn.
+    const ClipArea::Run whole{0, area.width()};
+    for (int y = 0; y < area.height(); ++y) {
+        const ClipArea::Run* a = sameSize ? current->begin(y) : &whole;
+        const ClipArea::Run* aEnd = sameSize ? current->end(y) : &whole + 1;
+        combineRow(a, aEnd, area.begin(y), area.end(y), how, y, out);
+    }
+    return std::make_shared<const ClipArea>(std::move(out));
 }
 
 }  // namespace raster

@@ -7,9 +7,12 @@
 // already present, or the inverted brush in not-copy mode), so whether a pixel
 // is done cannot be read from its colour. A bitmap of the picture records the
 // filled pixels instead; it is also what lets a run of done pixels be skipped
-// a word at a time. The fill works on horizontal runs with an explicit stack of
-// runs still to look at, so neither recursion depth nor the stack grows beyond
-// what the picture holds.
+// a word at a time. The bitmap is kept with the surface between fills and
+// each fill clears only the words it set: made afresh for every fill, a large
+// picture's map would cost page faults and unmapping on each, a third of the
+// fill's time at 2^28 pixels. The fill works on horizontal runs with an
+// explicit stack of runs still to look at, so neither recursion depth nor the
+// stack grows beyond what the picture holds.
 //
 // A large fill is bound by memory: each pixel has to be read for the border
 // test and written with the brush. Both happen in one pass over a run, a
@@ -21,6 +24,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <new>
 #include <vector>
@@ -29,30 +33,82 @@
 #include <immintrin.h>
 #endif
 
+#include <sys/mman.h>
+
 #include "processor.h"
 #include "span_painter.h"
 #include "surface.h"
 
+
+
 namespace raster {
+namespace detail {
 
 namespace {
 
-class FilledMap {
+constexpr std::size_t kHugePage = std::size_t(2) << 20;
+
+// A stretch [from, to] of row y where fillable pixels may start, found from
+// a run just filled in row `parent` (-1 for the start) that spans exactly
+// the stretch.
+struct Pending {
+    int y;
+    int from;
+    int to;
+    int parent;
+};
+
+}  // namespace
+
+// One bit a pixel, set for each pixel the fill in progress has filled. It is
+// made by a surface's first fill and kept with the surface; each fill notes
+// the words of each row it set and clears just those when it ends, so the map
+// is all clear between fills and a fill's cost is that of the words it
+// touches, never that of making, clearing or giving back the whole map.
+class FillMarks {
 public:
-    // calloc: a large map comes as fresh zero pages, not cleared a second time.
-    FilledMap(int width, int height)
-        : wordsPerRow_((static_cast<std::size_t>(width) + 63) / 64),
-          bits_(static_cast<std::uint64_t*>(std::calloc(std::max<std::size_t>(wordsPerRow_ * height, 1), 8)),
-                &std::free) {
-        if (!bits_) throw std::bad_alloc();
+    // Makes the map for a width x height picture unless it is already made
+    // for that size. Throws std::bad_alloc when it cannot be held.
+    void prepare(int width, int height) {
+        const std::size_t wordsPerRow = (static_cast<std::size_t>(width) + 63) / 64;
+        if (bits_ && wordsPerRow == wordsPerRow_ && static_cast<std::size_t>(height) == firstWord_.size()) return;
+        bits_.reset();
+        firstWord_.clear();
+        lastWord_.clear();
+        const std::size_t bytes = std::max<std::size_t>(wordsPerRow * static_cast<std::size_t>(height), 1) * 8;
+        void* p = nullptr;
+        if (bytes >= 2 * kHugePage) {
+            // Huge pages, as for the picture: the map is touched row by row
+            // in step with the pixels.
+            p = std::aligned_alloc(kHugePage, (bytes + kHugePage - 1) / kHugePage * kHugePage);
+            if (p != nullptr) {
+                madvise(p, bytes, MADV_HUGEPAGE);
+                std::memset(p, 0, bytes);
+            }
+        } else {
+            p = std::calloc(bytes, 1);
+        }
+        if (p == nullptr) throw std::bad_alloc();
+        bits_.reset(static_cast<std::uint64_t*>(p));
+        wordsPerRow_ = wordsPerRow;
+        firstWord_.assign(static_cast<std::size_t>(height), kNoWord);
+        lastWord_.assign(static_cast<std::size_t>(height), -1);
+        top_ = height;
+        bottom_ = -1;
     }
 
     bool test(int x, int y) const { return (word(x, y) >> (x & 63)) & 1u; }
 
-    // The first filled pixel in [x, end) of row y, or end.
+    // The first filled pixel in [x, end) of row y, or end. Only the words
+    // the fill set in the row are looked at: a row the fill has not reached
+    // yet, as each next row of a large fill is, costs nothing.
     int nextFilled(int x, int y, int end) const {
-        while (x < end) {
-            const std::uint64_t w = word(x, y) >> (x & 63);
+        const int last = lastWord_[y];
+        if ((x >> 6) > last) return end;
+        x = std::max(x, firstWord_[y] * 64);
+        const std::uint64_t* row = &bits_[static_cast<std::size_t>(y) * wordsPerRow_];
+        while (x < end && (x >> 6) <= last) {
+            const std::uint64_t w = row[x >> 6] >> (x & 63);
             if (w != 0) return std::min(end, x + __builtin_ctzll(w));
             x = (x | 63) + 1;
         }
@@ -64,32 +120,61 @@ public:
 
     void set(int y, int from, int to) {
         std::uint64_t* row = &bits_[static_cast<std::size_t>(y) * wordsPerRow_];
-        int x = from;
-        while (x <= to) {
-            const int bit = x & 63;
-            const int count = std::min(64 - bit, to - x + 1);
-            const std::uint64_t mask = count == 64 ? ~std::uint64_t(0) : ((std::uint64_t(1) << count) - 1) << bit;
-            row[x >> 6] |= mask;
-            x += count;
+        const int first = from >> 6;
+        const int last = to >> 6;
+        const std::uint64_t all = ~std::uint64_t(0);
+        const std::uint64_t head = all << (from & 63);
+        const std::uint64_t tail = all >> (63 - (to & 63));
+        if (first == last) {
+            row[first] |= head & tail;
+        } else {
+            row[first] |= head;
+            std::fill(row + first + 1, row + last, all);
+            row[last] |= tail;
         }
+        firstWord_[y] = std::min(firstWord_[y], from >> 6);
+        lastWord_[y] = std::max(lastWord_[y], to >> 6);
+        top_ = std::min(top_, y);
+        bottom_ = std::max(bottom_, y);
+    }
+
+    // The fill's stack of stretches still to look at, kept with the map so
+    // that its memory too is had once.
+    std::vector<Pending>& stack() { return stack_; }
+
+    // Clears what the fill set, and nothing else.
+    void clearSet() {
+        for (int y = top_; y <= bottom_; ++y) {
+            if (firstWord_[y] > lastWord_[y]) continue;
+            std::memset(&bits_[static_cast<std::size_t>(y) * wordsPerRow_ + firstWord_[y]], 0,
+                        static_cast<std::size_t>(lastWord_[y] - firstWord_[y] + 1) * 8);
+            firstWord_[y] = kNoWord;
+            lastWord_[y] = -1;
+        }
+        top_ = static_cast<int>(firstWord_.size());
+        bottom_ = -1;
     }
 
 private:
+    static constexpr int kNoWord = std::numeric_limits<int>::max();
+
     std::uint64_t word(int x, int y) const { return bits_[static_cast<std::size_t>(y) * wordsPerRow_ + (x >> 6)]; }
 
-    std::size_t wordsPerRow_;
-    std::unique_ptr<std::uint64_t[], void (*)(void*)> bits_;
+    struct Free {
+        void operator()(std::uint64_t* p) const { std::free(p); }
+    };
+    std::unique_ptr<std::uint64_t[], Free> bits_;
+    std::size_t wordsPerRow_ = 0;
+    // Per row, the first and last word the fill in progress set, and the
+    // rows between which it set any.
+    std::vector<int> firstWord_;
+    std::vector<int> lastWord_;
+    int top_ = 0;
+    int bottom_ = -1;
+    std::vector<Pending> stack_;
 };
 
-// A stretch [from, to] of row y where fillable pixels may start, found from
-// a run just filled in row `parent` (-1 for the start) that spans exactly
-// the stretch.
-struct Pending {
-    int y;
-    int from;
-    int to;
-    int parent;
-};
+namespace {
 
 // What one pass over a run did: where it stopped (the first pixel of the
 // border colour, or the end it was given) and whether it changed any pixel.
@@ -141,16 +226,48 @@ Painted paintRunPortable(std::uint32_t* row, int x, int end, std::uint32_t brush
 }
 
 #if defined(__x86_64__)
+// Paints the eight pixels from `at` unless one of them is the border: false then.
+__attribute__((target("avx2"), always_inline)) inline bool paintVectorAvx2(std::uint32_t* at, __m256i mask,
+                                                                          __m256i borders, __m256i brushes,
+                                                                          bool& changed) {
+    const __m256i p = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
+    const __m256i hits = _mm256_cmpeq_epi32(_mm256_and_si256(p, mask), borders);
+    if (!_mm256_testz_si256(hits, hits)) return false;
+    const __m256i differs = _mm256_xor_si256(p, brushes);
+    if (!_mm256_testz_si256(differs, differs)) {
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(at), brushes);
+        changed = true;
+    }
+    return true;
+}
+
 // As paintRunPortable, eight pixels a vector.
 __attribute__((target("avx2"))) Painted paintRunAvx2(std::uint32_t* row, int x, int end, std::uint32_t brush,
                                                      std::uint32_t border) {
     constexpr int kBlock = 32;
+    constexpr int kPrefetchAhead = 512;  // pixels
     const __m256i mask = _mm256_set1_epi32(static_cast<int>(kColourBits));
     const __m256i borders = _mm256_set1_epi32(static_cast<int>(border));
     const __m256i brushes = _mm256_set1_epi32(static_cast<int>(brush));
     bool changed = false;
+    // The blocks start on a 32-byte boundary, where their loads and stores
+    // do not straddle cache lines; the pixels before it one at a time. (A
+    // vector over them that the first block covered again would find the
+    // border where the brush is the border colour.)
+    const unsigned misalignment = reinterpret_cast<std::uintptr_t>(row + x) & 31u;
+    if (misalignment != 0) {
+        const int head = std::min(end, x + static_cast<int>((32u - misalignment) / 4u));
+        const Painted h = paintPixels(row, x, head, brush, border, false);
+        if (h.end < head) return h;
+        x = head;
+        changed = h.changed;
+    }
     for (; x + kBlock <= end; x += kBlock) {
         __m256i* block = reinterpret_cast<__m256i*>(row + x);
+        // Asked for 2 KiB ahead: the processor's own prefetch alone leaves
+        // a large fill waiting on memory (a tenth of its time at 4096 x 4096).
+        _mm_prefetch(reinterpret_cast<const char*>(row + x + kPrefetchAhead), _MM_HINT_T0);
+        _mm_prefetch(reinterpret_cast<const char*>(row + x + kPrefetchAhead + 16), _MM_HINT_T0);
         const __m256i p0 = _mm256_loadu_si256(block);
         const __m256i p1 = _mm256_loadu_si256(block + 1);
         const __m256i p2 = _mm256_loadu_si256(block + 2);
@@ -171,20 +288,26 @@ __attribute__((target("avx2"))) Painted paintRunAvx2(std::uint32_t* row, int x, 
             changed = true;
         }
     }
+    // The rest of the run, and the block that holds the border, a vector at a time.
+    for (; x + 8 <= end; x += 8)
+        if (!paintVectorAvx2(row + x, mask, borders, brushes, changed)) break;
     return paintPixels(row, x, end, brush, border, changed);
 }
 #endif
 
-Painted paintUntilBorder(std::uint32_t* row, int x, int end, std::uint32_t brush, std::uint32_t border) {
+using PaintRun = Painted (*)(std::uint32_t* row, int x, int end, std::uint32_t brush, std::uint32_t border);
+
+// Paints `brush` over [x, end) of `row` up to the first pixel of the border colour.
+PaintRun paintUntilBorder() {
 #if defined(__x86_64__)
-    if (processorHasAvx2()) return paintRunAvx2(row, x, end, brush, border);
+    if (processorHasAvx2()) return paintRunAvx2;
 #endif
-    return paintRunPortable(row, x, end, brush, border);
+    return paintRunPortable;
 }
 
 class BorderFill {
 public:
-    BorderFill(Surface& surface, Colour border, bool stopUnlike = false)
+    BorderFill(Surface& surface, FillMarks& filled, Colour border, bool stopUnlike)
         : surface_(surface),
           stopUnlike_(stopUnlike),
           // The vector path writes pixels itself: only for a border fill
@@ -192,16 +315,19 @@ public:
           plain_(detail::Ink::writesPlainly(surface) && !stopUnlike),
           brush_(surface.brushPixel()),
           border_(toPixel(border) & kColourBits),
-          filled_(surface.width(), surface.height()) {}
+          paintRun_(paintUntilBorder()),
+          filled_(filled),
+          stack_(filled.stack()) {}
 
     Rect run(Point start) {
+        stack_.clear();
         stack_.push_back(Pending{start.y, start.x, start.x, -1});
         while (!stack_.empty()) {
             const Pending p = stack_.back();
             stack_.pop_back();
             scan(p);
         }
-        return changed_;
+        return changedLeft_ < changedRight_ ? Rect{changedLeft_, changedTop_, changedRight_, changedBottom_} : Rect{};
     }
 
 private:
@@ -234,7 +360,7 @@ private:
             bool changed = true;
             if (plain_) {
                 const Painted leftPart = paintPixels(row, left, x, brush_, border_, false);
-                const Painted rightPart = paintUntilBorder(row, x, stop, brush_, border_);
+                const Painted rightPart = paintRun_(row, x, stop, brush_, border_);
                 right = rightPart.end - 1;
                 changed = leftPart.changed || rightPart.changed;
             } else {
@@ -243,7 +369,12 @@ private:
                 right = end - 1;
                 paintLongRun(surface_, row + left, static_cast<std::size_t>(right - left + 1), brush_);
             }
-            if (changed) changed_.unite(Rect{left, p.y, right + 1, p.y + 1});
+            if (changed) {
+                changedLeft_ = std::min(changedLeft_, left);
+                changedRight_ = std::max(changedRight_, right + 1);
+                changedTop_ = std::min(changedTop_, p.y);
+                changedBottom_ = std::max(changedBottom_, p.y + 1);
+            }
             filled_.set(p.y, left, right);
             if (p.y > 0) pushNeighbour(p, p.y - 1, left, right);
             if (p.y + 1 < surface_.height()) pushNeighbour(p, p.y + 1, left, right);
@@ -269,24 +400,44 @@ private:
     bool stopUnlike_;
     bool plain_;
     std::uint32_t brush_;
-    Rect changed_;
     std::uint32_t border_;
-    FilledMap filled_;
-    std::vector<Pending> stack_;
+    PaintRun paintRun_;
+    // The rectangle of the runs that changed, empty while left >= right.
+    int changedLeft_ = std::numeric_limits<int>::max();
+    int changedTop_ = std::numeric_limits<int>::max();
+    int changedRight_ = std::numeric_limits<int>::min();
+    int changedBottom_ = std::numeric_limits<int>::min();
+    FillMarks& filled_;
+    std::vector<Pending>& stack_;
 };
 
 }  // namespace
+}  // namespace detail
+
+void Surface::FreeFillMarks::operator()(detail::FillMarks* marks) const { delete marks; }
+
+Rect Surface::floodFill(Point start, Colour colour, bool stopUnlike) {
+    if (!fillMarks_) fillMarks_.reset(new detail::FillMarks);
+    fillMarks_->prepare(width_, height_);
+    // Cleared however the fill ends, a failed allocation included, so that
+    // the next fill starts on a clear map.
+    struct ClearAfter {
+        detail::FillMarks& marks;
+        ~ClearAfter() { marks.clearSet(); }
+    } clearAfter{*fillMarks_};
+    return detail::BorderFill(*this, *fillMarks_, colour, stopUnlike).run(start);
+}
 
 Rect Surface::floodFillBorder(Point start, Colour border) {
     if (start.x < 0 || start.y < 0 || start.x >= width_ || start.y >= height_) return Rect{};
     if ((row(start.y)[start.x] & 0x00FFFFFFu) == (toPixel(border) & 0x00FFFFFFu)) return Rect{};
-    return BorderFill(*this, border).run(start);
+    return floodFill(start, border, false);
 }
 
 Rect Surface::floodFillSurface(Point start, Colour colour) {
     if (start.x < 0 || start.y < 0 || start.x >= width_ || start.y >= height_) return Rect{};
     if ((row(start.y)[start.x] & 0x00FFFFFFu) != (toPixel(colour) & 0x00FFFFFFu)) return Rect{};
-    return BorderFill(*this, colour, true).run(start);
+    return floodFill(start, colour, true);
 }
 
 }  // namespace raster

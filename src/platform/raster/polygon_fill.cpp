@@ -384,15 +384,15 @@ void fillPolygonEvenOdd(SpanPainter& painter, const Point* points, std::size_t c
 
 namespace raster {
 
-std::vector<std::uint8_t> coverageMask(int width, int height, const Point* points, const std::size_t* counts,
-                                       std::size_t contours, FillRule rule) {
-    std::vector<std::uint8_t> mask(static_cast<std::size_t>(std::max(width, 0)) * std::max(height, 0), 0);
-    if (points == nullptr || counts == nullptr || mask.empty()) return mask;
-    detail::scanContours(points, counts, contours, rule, width, height, [&](std::int64_t y, std::int64_t from,
-                                                                           std::int64_t to) {
-        std::fill_n(mask.data() + static_cast<std::size_t>(y) * width + from, to - from + 1, 1);
-    });
-    return mask;
+ClipArea coverageArea(int width, int height, const Point* points, const std::size_t* counts, std::size_t contours,
+                      FillRule rule) {
+    ClipArea area(width, height);
+    if (points == nullptr || counts == nullptr || width <= 0 || height <= 0) return area;
+    detail::scanContours(points, counts, contours, rule, width, height,
+                         [&](std::int64_t y, std::int64_t from, std::int64_t to) {
+                             area.add(int(y), int(from), int(to + 1));
+                         });
+    return area;
 }
 
 }  // namespace raster

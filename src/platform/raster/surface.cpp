@@ -133,8 +133,16 @@ void Surface::setRasterOp(RasterOp op) {
 }
 
 void Surface::setClip(ClipMask clip) {
-    const std::size_t area = static_cast<std::size_t>(width_) * height_;
-    clip_ = clip && clip->size() == area ? std::move(clip) : nullptr;
+    clip_ = clip && clip->width() == width_ && clip->height() == height_ ? std::move(clip) : nullptr;
+    updatePlain();
+}
+
+void Surface::resetPlaybackState() {
+    clip_ = nullptr;
+    rasterOp_ = RasterOp::CopyPen;
+    brushHollow_ = false;
+    std::vector<std::uint8_t>().swap(once_);
+    onceTop_ = onceBottom_ = 0;
     updatePlain();
 }
 
@@ -150,28 +158,42 @@ void Surface::beginInk() {
 void Surface::writeMixed(std::uint32_t* at, std::size_t count, std::uint32_t value) {
     if ((value & 0xFF000000u) == 0 || rasterOp_ == RasterOp::Nop || count == 0) return;
     const std::size_t first = static_cast<std::size_t>(at - pixels_.get());
-    const std::uint8_t* clip = clip_ ? clip_->data() + first : nullptr;
-    if (!readsDestination(rasterOp_)) {
-        const std::uint32_t v = combine(rasterOp_, 0, value);
-        for (std::size_t i = 0; i < count; ++i)
-            if (!clip || clip[i]) at[i] = v;
-        return;
-    }
     // A run never wraps to the next row, so its row is that of its start.
     const int y = static_cast<int>(first / static_cast<std::size_t>(width_));
-    if (once_.empty()) once_.assign(static_cast<std::size_t>(width_) * height_, 0);
-    if (onceTop_ >= onceBottom_) {
-        onceTop_ = y;
-        onceBottom_ = y + 1;
-    } else {
-        onceTop_ = std::min(onceTop_, y);
-        onceBottom_ = std::max(onceBottom_, y + 1);
+    const bool reads = readsDestination(rasterOp_);
+    if (reads) {
+        if (once_.empty()) once_.assign(static_cast<std::size_t>(width_) * height_, 0);
+        if (onceTop_ >= onceBottom_) {
+            onceTop_ = y;
+            onceBottom_ = y + 1;
+        } else {
+            onceTop_ = std::min(onceTop_, y);
+            onceBottom_ = std::max(onceBottom_, y + 1);
+        }
     }
-    std::uint8_t* once = once_.data() + first;
-    for (std::size_t i = 0; i < count; ++i) {
-        if ((clip && !clip[i]) || once[i]) continue;
-        once[i] = 1;
-        at[i] = combine(rasterOp_, at[i], value);
+    const std::uint32_t plainValue = combine(rasterOp_, 0, value);
+    // Pixels [from, to) of the run.
+    const auto write = [&](std::size_t from, std::size_t to) {
+        if (!reads) {
+            std::fill(at + from, at + to, plainValue);
+            return;
+        }
+        std::uint8_t* once = once_.data() + first;
+        for (std::size_t i = from; i < to; ++i) {
+            if (once[i]) continue;
+            once[i] = 1;
+            at[i] = combine(rasterOp_, at[i], value);
+        }
+    };
+    if (!clip_) {
+        write(0, count);
+        return;
+    }
+    const std::int64_t x0 = static_cast<std::int64_t>(first % static_cast<std::size_t>(width_));
+    const std::int64_t x1 = x0 + static_cast<std::int64_t>(count);
+    for (const ClipArea::Run* r = clip_->begin(y); r != clip_->end(y) && r->left < x1; ++r) {
+        const std::int64_t from = std::max<std::int64_t>(r->left, x0), to = std::min<std::int64_t>(r->right, x1);
+        if (from < to) write(static_cast<std::size_t>(from - x0), static_cast<std::size_t>(to - x0));
     }
 }
 
@@ -183,9 +205,8 @@ Colour Surface::pixel(Point p) const {
 Rect Surface::setPixel(Point p, Colour c) {
     // Neither the pen mode nor the raster operation applies; the clip does.
     if (p.x < 0 || p.y < 0 || p.x >= width_ || p.y >= height_) return Rect{};
-    const std::size_t i = static_cast<std::size_t>(p.y) * width_ + p.x;
-    if (clip_ && !(*clip_)[i]) return Rect{};
-    pixels_[i] = toPixel(c & 0x00FFFFFFu);
+    if (clip_ && !clip_->contains(p.x, p.y)) return Rect{};
+    pixels_[static_cast<std::size_t>(p.y) * width_ + p.x] = toPixel(c & 0x00FFFFFFu);
     return Rect{p.x, p.y, p.x + 1, p.y + 1};
 }
 

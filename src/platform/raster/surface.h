@@ -6,10 +6,13 @@
 #include <memory>
 #include <vector>
 
+#include "clip_area.h"
+
 namespace raster {
 
 namespace detail {
 class Ink;
+class FillMarks;
 }
 
 // A colour as the program passes it around: 0x00BBGGRR, red in the low byte.
@@ -51,10 +54,9 @@ enum class RasterOp : std::uint8_t {
     MaskPen, NotXorPen, Nop, MergeNotPen, CopyPen, MergePenNot, MergePen, White
 };
 
-// Which pixels drawing may change: one byte a pixel, row after row, 0 where
-// drawing is clipped away. Shared by whoever keeps it (saved drawing states)
-// until it is replaced.
-using ClipMask = std::shared_ptr<const std::vector<std::uint8_t>>;
+// Which pixels drawing may change, as runs on each row. Shared by whoever
+// keeps it (saved drawing states) until it is replaced.
+using ClipMask = std::shared_ptr<const ClipArea>;
 
 enum class FillRule { Alternate, Winding };
 
@@ -138,8 +140,11 @@ public:
     RasterOp rasterOp() const { return rasterOp_; }
     void setRasterOp(RasterOp op);
     const ClipMask& clip() const { return clip_; }
-    // A mask of any other size than width * height removes the clip.
+    // A clip of any other size than the picture's removes the clip.
     void setClip(ClipMask clip);
+    // Back to no clip, copy and a filled brush, letting go of the memory the
+    // raster operations kept: for pixels shown once playback is over.
+    void resetPlaybackState();
 
     // kInvalidColour outside the picture.
     Colour pixel(Point p) const;
@@ -164,9 +169,14 @@ private:
     // of overlapping pieces (a wide pen's ends and bodies) would otherwise
     // combine it twice.
     void beginInk();
+    // Both flood fills: stopUnlike turns the border test round.
+    Rect floodFill(Point start, Colour colour, bool stopUnlike);
 
     struct FreePixels {
         void operator()(std::uint32_t* p) const;
+    };
+    struct FreeFillMarks {
+        void operator()(detail::FillMarks* marks) const;
     };
 
     int width_;
@@ -188,6 +198,9 @@ private:
     std::vector<std::uint8_t> once_;
     int onceTop_ = 0;
     int onceBottom_ = 0;
+    // The flood fills' record of the pixels they filled, made by the first
+    // fill and kept, all clear, between fills (flood_fill.cpp).
+    std::unique_ptr<detail::FillMarks, FreeFillMarks> fillMarks_;
 };
 
 // The stored pixel value a hollow brush gives: it has no opaque byte, which

@@ -43,6 +43,16 @@ Result<std::unique_ptr<raster::Surface>> readBmp(const std::uint8_t* data, std::
 // error".
 Result<std::unique_ptr<raster::Surface>> readBmp(const ByteSource& source);
 
+// The headers of a BMP file read through `source`, with the checks readBmp
+// makes before taking pixel memory (the codes of RLE bits are not walked):
+// the layout, and where the bits start. Errors as readBmp's.
+struct BmpHeaders {
+    dib::Layout layout;
+    std::uint64_t bitsOffset = 0;
+};
+Result<BmpHeaders> readBmpHeaders(const ByteSource& source);
+bool isRleLayout(const dib::Layout& layout);
+
 // Writes the surface as a 24-bit bottom-up BMP file. Error: the first
 // failure of `sink`.
 Result<void> writeBmp(const raster::Surface& surface, const ByteSink& sink);

@@ -104,34 +104,44 @@ SurfaceResult readBmp(const std::uint8_t* data, std::size_t size) {
     return SurfaceResult(std::move(surface));
 }
 
+bool isRleLayout(const dib::Layout& l) { return isRle(l); }
+
 // The checks are BmpDecoder::open's, made on the headers alone; the bits
-// are not read until the picture's memory is taken.
-SurfaceResult readBmp(const ByteSource& source) {
+// of an RLE file are walked by whoever decodes them.
+Result<BmpHeaders> readBmpHeaders(const ByteSource& source) {
+    using HeadersResult = Result<BmpHeaders>;
     std::vector<std::uint8_t> head(static_cast<std::size_t>(std::min<std::uint64_t>(source.size, kFileHeader)));
-    if (!source.read(0, head.data(), head.size())) return SurfaceResult::failure(kStreamReadError);
-    if (head.size() < 2 || head[0] != 'B' || head[1] != 'M') return SurfaceResult::failure(dib::kBitmapNotValid);
-    if (head.size() < kFileHeader) return SurfaceResult::failure(kStreamReadError);
+    if (!source.read(0, head.data(), head.size())) return HeadersResult::failure(kStreamReadError);
+    if (head.size() < 2 || head[0] != 'B' || head[1] != 'M') return HeadersResult::failure(dib::kBitmapNotValid);
+    if (head.size() < kFileHeader) return HeadersResult::failure(kStreamReadError);
     ByteReader header(head.data(), head.size());
     header.seek(10);
     const std::uint32_t bitsOffset = header.u32();
-    if (bitsOffset < kFileHeader) return SurfaceResult::failure(dib::kBitmapNotValid);
-    // Compressed files are small beside their pixels: they are read whole.
+    if (bitsOffset < kFileHeader) return HeadersResult::failure(dib::kBitmapNotValid);
     head.resize(static_cast<std::size_t>(std::min<std::uint64_t>(bitsOffset, source.size)));
     if (!source.read(kFileHeader, head.data() + kFileHeader, head.size() - kFileHeader))
-        return SurfaceResult::failure(kStreamReadError);
+        return HeadersResult::failure(kStreamReadError);
     auto layout = dib::parseLayout(head.data() + kFileHeader, head.size() - kFileHeader, DibImage::Plain);
-    if (!layout) return SurfaceResult::failure(layout.error());
-    if (bitsOffset > source.size) return SurfaceResult::failure(kStreamReadError);
-    if (isRle(layout.value())) {
-        head.resize(static_cast<std::size_t>(source.size));
-        if (!source.read(bitsOffset, head.data() + bitsOffset, head.size() - bitsOffset))
-            return SurfaceResult::failure(kStreamReadError);
-        return readBmp(head.data(), head.size());
+    if (!layout) return HeadersResult::failure(layout.error());
+    if (bitsOffset > source.size) return HeadersResult::failure(kStreamReadError);
+    if (!isRle(layout.value()) && dib::uncompressedBitsNeeded(layout.value()) > source.size - bitsOffset)
+        return HeadersResult::failure(kStreamReadError);
+    return BmpHeaders{layout.take(), bitsOffset};
+}
+
+SurfaceResult readBmp(const ByteSource& source) {
+    auto headers = readBmpHeaders(source);
+    if (!headers) return SurfaceResult::failure(headers.error());
+    const dib::Layout& layout = headers.value().layout;
+    const std::uint64_t bitsOffset = headers.value().bitsOffset;
+    // Compressed files are small beside their pixels: they are read whole.
+    if (isRle(layout)) {
+        std::vector<std::uint8_t> whole(static_cast<std::size_t>(source.size));
+        if (!source.read(0, whole.data(), whole.size())) return SurfaceResult::failure(kStreamReadError);
+        return readBmp(whole.data(), whole.size());
     }
-    if (dib::uncompressedBitsNeeded(layout.value()) > source.size - bitsOffset)
-        return SurfaceResult::failure(kStreamReadError);
-    auto surface = surfaceFor(layout.value());
-    if (auto done = decodeBands(source, bitsOffset, layout.value(), *surface); !done)
+    auto surface = surfaceFor(layout);
+    if (auto done = decodeBands(source, bitsOffset, layout, *surface); !done)
         return SurfaceResult::failure(done.error());
     return SurfaceResult(std::move(surface));
 }

@@ -16,31 +16,20 @@ namespace pictures {
 
 namespace {
 
-// The fourth byte of every stored 32-bit pixel; true when any is not zero.
-bool takeStoredAlpha(const dib::Layout& l, const std::uint8_t* bits, ArgbImage& image) {
-    if (l.bitCount != 32 || l.compression != dib::Compression::None) return false;
-    bool any = false;
-    for (int sy = 0; sy < l.height && !any; ++sy) {
-        const std::uint8_t* src = bits + sy * l.rowBytes;
-        for (int x = 0; x < l.width; ++x) any |= src[4 * x + 3] != 0;
-    }
-    if (!any) return false;
+// Takes the alpha of the fourth bytes that hasStoredAlpha found.
+void takeStoredAlpha(const dib::Layout& l, const std::uint8_t* bits, ArgbImage& image) {
     for (int sy = 0; sy < l.height; ++sy) {
         const std::uint8_t* src = bits + sy * l.rowBytes;
         std::uint32_t* dst = image.pixels.data() + std::size_t(l.topDown ? sy : l.height - 1 - sy) * l.width;
         for (int x = 0; x < l.width; ++x) dst[x] = (dst[x] & 0x00FFFFFFu) | std::uint32_t(src[4 * x + 3]) << 24;
     }
-    return true;
 }
 
 Result<void> applyAndMask(const dib::Layout& l, const std::uint8_t* bits, std::size_t bitsSize, ArgbImage& image) {
-    const std::uint64_t start = l.rowBytes * std::uint64_t(l.height);
-    const std::uint64_t tight = (std::uint64_t(l.width) + 7) / 8;
-    std::uint64_t rowBytes = (std::uint64_t(l.width) + 31) / 32 * 4;
-    if (start + rowBytes * (l.height - 1) + tight > bitsSize) rowBytes = tight;
-    if (start + tight * l.height > bitsSize) return Result<void>::failure(kStreamReadError);
+    auto rows = dib::iconMaskRows(l, bitsSize);
+    if (!rows) return Result<void>::failure(rows.error());
     for (int sy = 0; sy < l.height; ++sy) {
-        const std::uint8_t* mask = bits + start + sy * rowBytes;
+        const std::uint8_t* mask = bits + rows.value().start + sy * rows.value().rowBytes;
         std::uint32_t* dst = image.pixels.data() + std::size_t(l.topDown ? sy : l.height - 1 - sy) * l.width;
         for (int x = 0; x < l.width; ++x) {
             if (mask[x / 8] & (0x80 >> (x % 8))) dst[x] = 0;
@@ -71,10 +60,35 @@ Result<ArgbImage> decodeDib(const std::uint8_t* info, std::size_t infoSize, cons
     image.pixels.resize(std::size_t(l.width) * l.height);
     if (auto done = dib::decodePixels(l, bits, bitsSize, {image.pixels.data(), std::size_t(l.width)}, 0); !done)
         return Result<ArgbImage>::failure(done.error());
-    if ((options.image == DibImage::IconWithMask) && !l.hasAlpha && !takeStoredAlpha(l, bits, image)) {
-        if (auto done = applyAndMask(l, bits, bitsSize, image); !done) return Result<ArgbImage>::failure(done.error());
+    if ((options.image == DibImage::IconWithMask) && !l.hasAlpha) {
+        if (dib::hasStoredAlpha(l, bits)) takeStoredAlpha(l, bits, image);
+        else if (auto done = applyAndMask(l, bits, bitsSize, image); !done)
+            return Result<ArgbImage>::failure(done.error());
     }
     return image;
 }
+
+namespace dib {
+
+bool hasStoredAlpha(const Layout& l, const std::uint8_t* bits) {
+    if (l.bitCount != 32 || l.compression != Compression::None) return false;
+    for (int sy = 0; sy < l.height; ++sy) {
+        const std::uint8_t* src = bits + sy * l.rowBytes;
+        for (int x = 0; x < l.width; ++x)
+            if (src[4 * x + 3] != 0) return true;
+    }
+    return false;
+}
+
+Result<IconMaskRows> iconMaskRows(const Layout& l, std::size_t bitsSize) {
+    const std::uint64_t start = l.rowBytes * std::uint64_t(l.height);
+    const std::uint64_t tight = (std::uint64_t(l.width) + 7) / 8;
+    std::uint64_t rowBytes = (std::uint64_t(l.width) + 31) / 32 * 4;
+    if (start + rowBytes * (l.height - 1) + tight > bitsSize) rowBytes = tight;
+    if (start + tight * l.height > bitsSize) return Result<IconMaskRows>::failure(kStreamReadError);
+    return IconMaskRows{start, rowBytes};
+}
+
+}  // namespace dib
 
 }  // namespace pictures

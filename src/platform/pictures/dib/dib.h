@@ -35,4 +35,23 @@ Result<ArgbImage> decodeDib(const std::uint8_t* info, std::size_t infoSize,
                             const std::uint8_t* bits, std::size_t bitsSize,
                             DibOptions options = {});
 
+namespace dib {
+
+// An icon image's own alpha: a 32-bit image whose fourth bytes are not all
+// zero takes its alpha from them and has no mask. `bits` holds the
+// uncompressed colour rows.
+bool hasStoredAlpha(const Layout& layout, const std::uint8_t* bits);
+
+// Where an icon image's AND mask lies in its `bitsSize` bytes of bits:
+// after the colour rows, its rows padded to 4 bytes, or unpadded where the
+// bits are too short for padded rows. Error: kStreamReadError when they are
+// too short for either.
+struct IconMaskRows {
+    std::uint64_t start = 0;
+    std::uint64_t rowBytes = 0;
+};
+Result<IconMaskRows> iconMaskRows(const Layout& layout, std::size_t bitsSize);
+
+}  // namespace dib
+
 }  // namespace pictures

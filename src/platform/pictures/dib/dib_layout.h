@@ -8,6 +8,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 
 #include "pictures/byte_reader.h"
 #include "pictures/picture_limit.h"
@@ -79,6 +80,27 @@ Result<void> decodePixels(const Layout& layout, const std::uint8_t* bits, std::s
 // row first unless the layout is top-down) into their places in the whole
 // picture's target; `bits` holds those rows only, checked as above.
 void decodeUncompressedRows(const Layout& layout, const std::uint8_t* bits, int first, int count, Target target);
+
+// Single pixels of uncompressed rows, for readers that take a few pixels of
+// a picture rather than all of them: the same values decodeUncompressedRows
+// gives.
+class PixelReader {
+public:
+    explicit PixelReader(const Layout& layout);
+    ~PixelReader();
+    // Column x of a stored row, `at` pointing at the row's byte
+    // firstByte(x).
+    std::uint32_t operator()(const std::uint8_t* at, int x) const;
+    // Where column x's bits start in its row, and how many bytes they reach.
+    std::uint64_t firstByte(int x) const { return std::uint64_t(x) * bitCount_ / 8; }
+    std::size_t byteCount() const { return bitCount_ < 8 ? 1 : std::size_t(bitCount_ / 8); }
+
+private:
+    struct Masked;
+    const Layout& layout_;
+    int bitCount_;
+    std::unique_ptr<const Masked> masked_;
+};
 
 // Walks RLE8 or RLE4 codes without decoding them: kStreamReadError when the
 // data ends before the end-of-bitmap code or the last row. The decoders

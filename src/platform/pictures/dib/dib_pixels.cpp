@@ -3,6 +3,7 @@
 // loop over plain bytes; the bits were checked against the layout before,
 // so the loops read without further bounds checks.
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #if defined(__x86_64__)
@@ -142,6 +143,40 @@ struct MaskedRow {
 };
 
 }  // namespace
+
+struct PixelReader::Masked {
+    MaskedRow row;
+};
+
+PixelReader::PixelReader(const Layout& layout)
+    : layout_(layout),
+      bitCount_(layout.bitCount),
+      masked_(layout.bitCount == 16 || layout.bitCount == 32 ? std::make_unique<const Masked>(Masked{MaskedRow(layout)})
+                                                             : nullptr) {}
+
+PixelReader::~PixelReader() = default;
+
+std::uint32_t PixelReader::operator()(const std::uint8_t* at, int x) const {
+    std::uint32_t pixel = 0;
+    switch (bitCount_) {
+    case 24: row24(at, &pixel, 1, false); break;
+    case 8: pixel = layout_.palette[at[0]]; break;
+    case 16: masked_->row(at, &pixel, 1, 2); break;
+    case 32: {
+        const bool plain32 = layout_.standardMasks && (!layout_.hasAlpha || layout_.alpha.mask == 0xFF000000u);
+        if (plain32) row32(at, &pixel, 1, layout_.hasAlpha ? 0 : 0xFF000000u);
+        else masked_->row(at, &pixel, 1, 4);
+        break;
+    }
+    default: {
+        const int perByte = 8 / bitCount_;
+        const int shift = 8 - bitCount_ * (x % perByte + 1);
+        pixel = layout_.palette[(at[0] >> shift) & ((1u << bitCount_) - 1)];
+        break;
+    }
+    }
+    return pixel;
+}
 
 void decodeUncompressedRows(const Layout& l, const std::uint8_t* bits, int first, int count, Target target) {
     const bool plain32 = l.bitCount == 32 && l.standardMasks &&

@@ -80,11 +80,11 @@ Result<ArgbImage> decodeEntry(const Entry& e) {
     return image;
 }
 
-Result<Icon> read(const std::uint8_t* data, std::size_t size) {
+Result<IconImage> findShown(const std::uint8_t* data, std::size_t size) {
     ByteReader r(data, size);
-    if (r.u16() != 0 || r.u16() != kIconType) return Result<Icon>::failure(kIconNotValid);
+    if (r.u16() != 0 || r.u16() != kIconType) return Result<IconImage>::failure(kIconNotValid);
     const int count = r.u16();
-    if (count == 0) return Result<Icon>::failure(kIconNotValid);
+    if (count == 0) return Result<IconImage>::failure(kIconNotValid);
     r.take(std::size_t(count) * 16);
     r.seek(6);
     Entry shown;
@@ -93,26 +93,43 @@ Result<Icon> read(const std::uint8_t* data, std::size_t size) {
         r.skip(8);
         const std::uint64_t bytes = r.u32();
         const std::uint64_t offset = r.u32();
-        if (offset + bytes > size) return Result<Icon>::failure(kStreamReadError);
+        if (offset + bytes > size) return Result<IconImage>::failure(kStreamReadError);
         Entry e{data + offset, static_cast<std::size_t>(bytes)};
         e.isPng = startsWithPng(e.data, e.size);
-        if (auto done = measure(e); !done) return Result<Icon>::failure(done.error());
+        if (auto done = measure(e); !done) return Result<IconImage>::failure(done.error());
         if (shownIndex < 0 || e.area > shown.area || (e.area == shown.area && e.depth > shown.depth)) {
             shown = e;
             shownIndex = i;
         }
     }
-    auto image = decodeEntry(shown);
+    return IconImage{shown.data, shown.size, shown.isPng, shownIndex, count};
+}
+
+Result<Icon> read(const std::uint8_t* data, std::size_t size) {
+    auto found = findShown(data, size);
+    if (!found) return Result<Icon>::failure(found.error());
+    const IconImage& shown = found.value();
+    Entry e{shown.data, shown.size};
+    e.isPng = shown.isPng;
+    auto image = decodeEntry(e);
     if (!image) return Result<Icon>::failure(image.error());
     Icon icon;
     icon.fileBytes.assign(data, data + size);
-    icon.imageCount = count;
-    icon.shownIndex = shownIndex;
+    icon.imageCount = shown.count;
+    icon.shownIndex = shown.index;
     icon.shown = image.take();
     return icon;
 }
 
 }  // namespace
+
+Result<IconImage> findShownIconImage(const std::uint8_t* data, std::size_t size) {
+    try {
+        return findShown(data, size);
+    } catch (const StreamEnded&) {
+        return Result<IconImage>::failure(kStreamReadError);
+    }
+}
 
 Result<Icon> readIcon(const std::uint8_t* data, std::size_t size) {
     try {

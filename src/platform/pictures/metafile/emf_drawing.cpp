@@ -8,24 +8,21 @@
 
 namespace pictures::metafile {
 
-std::vector<PointF> EmfPlayer::readPoints(ByteReader& r, std::uint32_t count, PointSize size) {
-    const bool small = size == PointSize::Short;
+std::vector<PointF> EmfPlayer::readPoints(ByteReader& r, std::uint32_t count, FieldSize size) {
+    const bool small = size == FieldSize::Short;
     // The count is checked against the record before anything is made.
     if (count > r.remaining() / (small ? 4 : 8)) throw StreamEnded{};
-    std::vector<PointF> pts;
-    pts.reserve(count);
-    for (std::uint32_t i = 0; i < count; ++i) {
-        if (small) {
-            const double x = r.i16();
-            pts.push_back({x, double(r.i16())});
-        } else {
-            pts.push_back(readPointL(r));
-        }
+    const std::size_t step = small ? 4 : 8;
+    const std::uint8_t* p = r.take(std::size_t(count) * step);
+    std::vector<PointF> pts(count);
+    for (std::uint32_t i = 0; i < count; ++i, p += step) {
+        if (small) pts[i] = {double(std::int16_t(le16(p))), double(std::int16_t(le16(p + 2)))};
+        else pts[i] = {double(std::int32_t(le32(p))), double(std::int32_t(le32(p + 4)))};
     }
     return pts;
 }
 
-void EmfPlayer::polyRecord(std::uint32_t type, ByteReader& r, PointSize size) {
+void EmfPlayer::polyRecord(std::uint32_t type, ByteReader& r, FieldSize size) {
     r.skip(16);  // bounds
     std::vector<PointF> pts = readPoints(r, r.u32(), size);
     if (pts.empty()) return;
@@ -44,7 +41,7 @@ void EmfPlayer::polyRecord(std::uint32_t type, ByteReader& r, PointSize size) {
     }
 }
 
-void EmfPlayer::polyPolyRecord(FigureKind kind, ByteReader& r, PointSize size) {
+void EmfPlayer::polyPolyRecord(FigureKind kind, ByteReader& r, FieldSize size) {
     r.skip(16);
     const std::uint32_t polys = r.u32(), total = r.u32();
     if (polys > r.remaining() / 4) throw StreamEnded{};
@@ -60,16 +57,16 @@ void EmfPlayer::polyPolyRecord(FigureKind kind, ByteReader& r, PointSize size) {
 bool EmfPlayer::figureRecord(std::uint32_t type, ByteReader& r) {
     switch (type) {
     case emr::PolyBezier: case emr::Polygon: case emr::Polyline: case emr::PolyBezierTo: case emr::PolylineTo:
-        polyRecord(type, r, PointSize::Long);
+        polyRecord(type, r, FieldSize::Long);
         return true;
     case emr::PolyBezier16: case emr::Polygon16: case emr::Polyline16: case emr::PolyBezierTo16:
     case emr::PolylineTo16:
-        polyRecord(type, r, PointSize::Short);
+        polyRecord(type, r, FieldSize::Short);
         return true;
-    case emr::PolyPolyline: polyPolyRecord(FigureKind::Line, r, PointSize::Long); return true;
-    case emr::PolyPolygon: polyPolyRecord(FigureKind::Area, r, PointSize::Long); return true;
-    case emr::PolyPolyline16: polyPolyRecord(FigureKind::Line, r, PointSize::Short); return true;
-    case emr::PolyPolygon16: polyPolyRecord(FigureKind::Area, r, PointSize::Short); return true;
+    case emr::PolyPolyline: polyPolyRecord(FigureKind::Line, r, FieldSize::Long); return true;
+    case emr::PolyPolygon: polyPolyRecord(FigureKind::Area, r, FieldSize::Long); return true;
+    case emr::PolyPolyline16: polyPolyRecord(FigureKind::Line, r, FieldSize::Short); return true;
+    case emr::PolyPolygon16: polyPolyRecord(FigureKind::Area, r, FieldSize::Short); return true;
     case emr::LineTo: dc_.lineTo({readPointL(r)}); return true;
     case emr::Rectangle:
     case emr::Ellipse:
@@ -94,7 +91,7 @@ bool EmfPlayer::figureRecord(std::uint32_t type, ByteReader& r) {
     case emr::ExtFloodFill: {
         const PointF at = readPointL(r);
         const Colour colour = readColour(r);
-        dc_.floodFill(at, colour, r.u32() == 1 ? FloodKind::Surface : FloodKind::Border);
+        dc_.floodFill(at, colour, floodKind(r.u32()));
         return true;
     }
     case emr::SetPixelV: {
@@ -116,40 +113,122 @@ bool EmfPlayer::pathRecord(std::uint32_t type, ByteReader& r) {
     case emr::StrokePath: dc_.fillPath(PathUse::Stroke); return true;
     case emr::StrokeAndFillPath: dc_.fillPath(PathUse::StrokeAndFill); return true;
     case emr::SelectClipPath: {
-        const std::uint32_t mode = r.u32();
-        const ClipCombine how[] = {ClipCombine::And, ClipCombine::Or, ClipCombine::Xor, ClipCombine::Diff,
-                                   ClipCombine::Copy};
-        if (mode >= 1 && mode <= 5) dc_.selectClipPath(how[mode - 1]);
+        dc_.selectClipPath(clipCombine(r.u32()));
         return true;
     }
     default: return false;
     }
 }
 
-bool EmfPlayer::textRecord(std::uint32_t type, ByteReader& r) {
-    if (type != emr::ExtTextOutW && type != emr::ExtTextOutA) return false;
-    r.skip(16 + 4 + 8);  // bounds, graphics mode, scales
-    const PointF origin = readPointL(r);
-    const std::uint32_t chars = r.u32(), offString = r.u32();
-    r.skip(4 + 16);  // options, clip rectangle
-    const std::uint32_t offDx = r.u32();
-    const bool wide = type == emr::ExtTextOutW;
+namespace {
+
+constexpr std::uint32_t kEtoOpaque = 0x0002, kEtoClipped = 0x0004, kEtoGlyphIndices = 0x0010, kEtoNoRect = 0x0100,
+                        kEtoSmallChars = 0x0200, kEtoPairs = 0x2000;
+constexpr std::uint32_t kAdvancedMode = 2;
+
+// The characters of 8-bit or 16-bit text at `offString` of the record, with
+// its spacing array at `offDx` (none when 0).
+TextRecord readRun(ByteReader& r, std::uint32_t chars, std::uint64_t offString, std::uint64_t offDx,
+                   std::uint32_t options, bool wide, int charset) {
     const std::uint64_t bytes = std::uint64_t(chars) * (wide ? 2 : 1);
     if (offString > r.size() || bytes > r.size() - offString) throw StreamEnded{};
-    std::u16string text;
+    // The spacing array has one entry a character, or two (across and
+    // down) with the pairs option.
+    const std::uint64_t step = options & kEtoPairs ? 8 : 4;
+    std::vector<double> across, down;
+    if (offDx != 0 && offDx <= r.size() && std::uint64_t(chars) * step <= r.size() - offDx) {
+        for (std::uint32_t i = 0; i < chars; ++i) {
+            const std::uint8_t* at = r.data() + offDx + step * i;
+            across.push_back(std::int32_t(le32(at)));
+            if (step == 8) down.push_back(std::int32_t(le32(at + 4)));
+        }
+    }
+    TextRecord text;
     if (wide) {
-        for (std::uint32_t i = 0; i < chars; ++i) text.push_back(char16_t(le16(r.data() + offString + 2 * i)));
+        for (std::uint32_t i = 0; i < chars; ++i)
+            text.text.push_back(char16_t(le16(r.data() + offString + 2 * i)));
+        text.advances = std::move(across);
+        text.rises = std::move(down);
     } else {
-        text = decodeCharset(r.data() + offString, chars, dc_.dc().font.charset);
+        DecodedText decoded = decodeCharsetRun(r.data() + offString, chars, charset, across, down);
+        text.text = std::move(decoded.text);
+        text.advances = std::move(decoded.advances);
+        text.rises = std::move(decoded.rises);
     }
-    std::vector<double> advances;
-    if (offDx != 0 && offDx <= r.size() && std::uint64_t(chars) * 4 <= r.size() - offDx) {
-        for (std::uint32_t i = 0; i < chars && i < text.size(); ++i)
-            advances.push_back(std::int32_t(le32(r.data() + offDx + 4 * i)));
+    return text;
+}
+
+void setRectangle(TextRecord& text, std::uint32_t options, PointF a, PointF b) {
+    // Glyph numbers of the recording system's face name glyphs of no face
+    // here; their rectangle is still drawn.
+    if (options & kEtoGlyphIndices) text.text.clear();
+    const bool rect = !(options & kEtoNoRect);
+    text.boxA = a;
+    text.boxB = b;
+    text.opaque = rect && (options & kEtoOpaque);
+    text.clipped = rect && (options & kEtoClipped);
+}
+
+}  // namespace
+
+// One text object as the text records hold it, read from where `r` is:
+// reference point, counts and offsets from the record's start, options,
+// rectangle.
+TextRecord EmfPlayer::readText(ByteReader& r, bool wide) {
+    const PointF origin = readPointL(r);
+    const std::uint32_t chars = r.u32(), offString = r.u32(), options = r.u32();
+    const PointF a = readPointL(r), b = readPointL(r);
+    const std::uint32_t offDx = r.u32();
+    TextRecord text = readRun(r, chars, offString, offDx, options, wide, dc_.dc().font.charset);
+    text.origin = origin;
+    setRectangle(text, options, a, b);
+    return text;
+}
+
+bool EmfPlayer::textRecord(std::uint32_t type, ByteReader& r) {
+    switch (type) {
+    case emr::ExtTextOutA:
+    case emr::ExtTextOutW: {
+        r.skip(16);  // bounds
+        const bool advanced = r.u32() == kAdvancedMode;
+        r.skip(8);  // scales
+        TextRecord text = readText(r, type == emr::ExtTextOutW);
+        text.advanced = advanced;
+        dc_.text(std::move(text));
+        return true;
     }
-    if (advances.size() != text.size()) advances.clear();
-    dc_.text(std::move(text), origin, advances);
-    return true;
+    case emr::PolyTextOutA:
+    case emr::PolyTextOutW: {
+        r.skip(16);
+        const bool advanced = r.u32() == kAdvancedMode;
+        r.skip(8);
+        const std::uint32_t count = r.u32();
+        constexpr std::uint32_t kTextObject = 40;
+        if (count > r.remaining() / kTextObject) throw StreamEnded{};
+        for (std::uint32_t i = 0; i < count && dc_.hasBudget(); ++i) {
+            TextRecord text = readText(r, type == emr::PolyTextOutW);
+            text.advanced = advanced;
+            dc_.text(std::move(text));
+        }
+        return true;
+    }
+    case emr::SmallTextOut: {
+        const PointF origin = readPointL(r);
+        const std::uint32_t chars = r.u32(), options = r.u32();
+        const bool advanced = r.u32() == kAdvancedMode;
+        r.skip(8);  // scales
+        PointF a, b;
+        if (!(options & kEtoNoRect)) a = readPointL(r), b = readPointL(r);
+        TextRecord text = readRun(r, chars, r.position(), 0, options, !(options & kEtoSmallChars),
+                                  dc_.dc().font.charset);
+        text.origin = origin;
+        text.advanced = advanced;
+        setRectangle(text, options, a, b);
+        dc_.text(std::move(text));
+        return true;
+    }
+    default: return false;
+    }
 }
 
 // Decodes the bitmap a blit record carries; both parts must lie inside the
@@ -185,18 +264,7 @@ void EmfPlayer::blit(ByteReader& r, bool stretch) {
     const std::uint32_t offBmi = r.u32(), cbBmi = r.u32(), offBits = r.u32(), cbBits = r.u32();
     const PointF srcSize = stretch ? readPointL(r) : destSize;
     if (cbBmi == 0) {
-        // No source: the operation paints the destination with the brush,
-        // black or white.
-        constexpr std::uint32_t kBlackness = 0x00000042, kWhiteness = 0x00FF0062;
-        DcState& s = dc_.dc();
-        const Pen pen = s.pen;
-        const Brush brush = s.brush;
-        if (rop == kBlackness) s.brush = Brush{false, 0};
-        if (rop == kWhiteness) s.brush = Brush{false, 0xFFFFFF};
-        s.pen = Pen{true, 0, 0};
-        dc_.rectangle(dest, {dest.x + destSize.x + 1, dest.y + destSize.y + 1});
-        s.pen = pen;
-        s.brush = brush;
+        dc_.patternBlt(dest, destSize, rop);
         return;
     }
     ArgbImage img;

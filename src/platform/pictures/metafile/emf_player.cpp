@@ -6,6 +6,7 @@
 
 #include "emf_records.h"
 #include "metafile_players.h"
+#include "wmf_records.h"
 
 namespace pictures::metafile {
 namespace {
@@ -30,17 +31,6 @@ Affine readXform(ByteReader& r) {
     x.f = readFloat(r);
     if (!x.isFinite()) throw BadRecord{};
     return x;
-}
-
-ClipCombine clipMode(std::uint32_t mode) {
-    switch (mode) {
-    case 1: return ClipCombine::And;
-    case 2: return ClipCombine::Or;
-    case 3: return ClipCombine::Xor;
-    case 4: return ClipCombine::Diff;
-    case 5: return ClipCombine::Copy;
-    default: throw BadRecord{};
-    }
 }
 
 }  // namespace
@@ -98,21 +88,17 @@ bool EmfPlayer::stateRecord(std::uint32_t type, ByteReader& r) {
     case emr::ScaleViewportExtEx:
     case emr::ScaleWindowExtEx: {
         const double xNum = r.i32(), xDen = r.i32(), yNum = r.i32(), yDen = r.i32();
-        if (xDen == 0 || yDen == 0) return true;
-        PointF& ext = type == emr::ScaleViewportExtEx ? s.viewportExt : s.windowExt;
-        ext = {ext.x * xNum / xDen, ext.y * yNum / yDen};
+        DcPlayer::scaleExtent(type == emr::ScaleViewportExtEx ? s.viewportExt : s.windowExt, xNum, xDen, yNum, yDen);
         return true;
     }
-    case emr::SetMapMode: {
-        const std::uint32_t mode = r.u32();
-        if (mode >= 1 && mode <= 8) s.mapMode = MapMode(mode);
-        return true;
-    }
-    case emr::SetPolyFillMode: s.fillRule = r.u32() == 2 ? FillRule::Winding : FillRule::Alternate; return true;
+    case emr::SetMapMode: dc_.setMapMode(r.u32()); return true;
+    case emr::SetPolyFillMode: dc_.setFillMode(r.u32()); return true;
     case emr::SetRop2: dc_.setRasterOp(int(r.u32())); return true;
     case emr::SetStretchBltMode: dc_.setStretchMode(r.u32()); return true;
     case emr::SetTextAlign: s.textAlign = int(r.u32()); return true;
     case emr::SetTextColor: s.textColour = readColour(r); return true;
+    case emr::SetBkColor: s.background = readColour(r); return true;
+    case emr::SetBkMode: dc_.setBackgroundMode(r.u32()); return true;
     case emr::MoveToEx: dc_.moveTo(readPointL(r)); return true;
     case emr::SaveDc: dc_.save(); return true;
     case emr::RestoreDc: dc_.restore(r.i32()); return true;
@@ -136,7 +122,7 @@ bool EmfPlayer::stateRecord(std::uint32_t type, ByteReader& r) {
     }
     case emr::ExtSelectClipRgn: {
         const std::uint32_t cb = r.u32();
-        const ClipCombine how = clipMode(r.u32());
+        const ClipCombine how = clipCombine(r.u32());
         std::vector<std::pair<PointF, PointF>> rects;
         if (cb >= 32) {
             r.skip(8);
@@ -173,29 +159,21 @@ bool EmfPlayer::objectRecord(std::uint32_t type, ByteReader& r) {
         return true;
     case emr::CreatePen: {
         GdiObject* o = slot(r.u32());
-        const std::uint32_t style = r.u32();
-        const double width = r.i32();
-        r.skip(4);
-        const Colour colour = readColour(r);
-        if (o) *o = GdiObject{GdiObject::Kind::Pen, Pen{(style & 0xF) == 5, std::fabs(width), colour}, {}, {}};
+        const Pen pen = readLogPen(r, FieldSize::Long);
+        if (o) *o = GdiObject{GdiObject::Kind::Pen, pen, {}, {}};
         return true;
     }
     case emr::ExtCreatePen: {
         GdiObject* o = slot(r.u32());
-        r.skip(16);
-        const std::uint32_t style = r.u32(), width = r.u32(), brushStyle = r.u32();
-        const Colour colour = readColour(r);
-        const bool geometric = (style & 0xF0000u) != 0;
-        const Pen pen{(style & 0xF) == 5 || brushStyle == 1, geometric ? double(width) : 0.0, colour};
+        r.skip(16);  // the pattern brush's bitmap
+        const Pen pen = readExtendedPen(r);
         if (o) *o = GdiObject{GdiObject::Kind::Pen, pen, {}, {}};
         return true;
     }
     case emr::CreateBrushIndirect: {
         GdiObject* o = slot(r.u32());
-        const std::uint32_t style = r.u32();
-        const Colour colour = readColour(r);
-        // Hatched brushes are drawn solid in their colour.
-        if (o) *o = GdiObject{GdiObject::Kind::Brush, {}, Brush{style == 1, colour}, {}};
+        const Brush brush = readLogBrush(r, FieldSize::Long);
+        if (o) *o = GdiObject{GdiObject::Kind::Brush, {}, brush, {}};
         return true;
     }
     case emr::CreateMonoBrush:
@@ -205,23 +183,8 @@ bool EmfPlayer::objectRecord(std::uint32_t type, ByteReader& r) {
         return true;
     case emr::ExtCreateFontIndirectW: {
         GdiObject* o = slot(r.u32());
-        Font f;
-        f.height = r.i32();
-        f.width = r.i32();
-        f.escapement = r.i32();
-        r.skip(4);
-        f.weight = r.i32();
-        f.italic = r.u8() != 0;
-        f.underline = r.u8() != 0;
-        f.strikeOut = r.u8() != 0;
-        f.charset = r.u8();
-        r.skip(4);
-        for (int i = 0; i < 32; ++i) {
-            const char16_t c = r.u16();
-            if (c == 0) break;
-            f.face.push_back(c);
-        }
-        if (o) *o = GdiObject{GdiObject::Kind::Font, {}, {}, f};
+        const Font font = readLogFont(r, FieldSize::Long);
+        if (o) *o = GdiObject{GdiObject::Kind::Font, {}, {}, font};
         return true;
     }
     default: return false;

@@ -25,11 +25,12 @@ private:
     bool figureRecord(std::uint32_t type, ByteReader& r);
     bool pathRecord(std::uint32_t type, ByteReader& r);
     bool textRecord(std::uint32_t type, ByteReader& r);
+    TextRecord readText(ByteReader& r, bool wide);
     bool bitmapRecord(std::uint32_t type, ByteReader& r);
 
-    std::vector<PointF> readPoints(ByteReader& r, std::uint32_t count, PointSize size);
-    void polyRecord(std::uint32_t type, ByteReader& r, PointSize size);
-    void polyPolyRecord(FigureKind kind, ByteReader& r, PointSize size);
+    std::vector<PointF> readPoints(ByteReader& r, std::uint32_t count, FieldSize size);
+    void polyRecord(std::uint32_t type, ByteReader& r, FieldSize size);
+    void polyPolyRecord(FigureKind kind, ByteReader& r, FieldSize size);
     void blit(ByteReader& r, bool stretch);
     void stretchDiBits(ByteReader& r);
     void setDiBitsToDevice(ByteReader& r);

@@ -21,7 +21,7 @@ enum : std::uint32_t {
     StretchDiBits = 81, ExtCreateFontIndirectW = 82, ExtTextOutA = 83, ExtTextOutW = 84,
     PolyBezier16 = 85, Polygon16 = 86, Polyline16 = 87, PolyBezierTo16 = 88, PolylineTo16 = 89,
     PolyPolyline16 = 90, PolyPolygon16 = 91, CreateMonoBrush = 93, CreateDibPatternBrushPt = 94,
-    ExtCreatePen = 95
+    ExtCreatePen = 95, PolyTextOutA = 96, PolyTextOutW = 97, SmallTextOut = 108
 };
 
 }  // namespace pictures::metafile::emr

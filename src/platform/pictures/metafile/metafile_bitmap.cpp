@@ -11,7 +11,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "metafile_canvas.h"
+#include "playback_canvas.h"
 
 namespace pictures::metafile {
 namespace {
@@ -117,13 +117,13 @@ bool combined(const ArgbImage& src, Run cols, Run rows, StretchMode mode, std::u
 
 }  // namespace
 
-void Canvas::drawImage(const ArgbImage& src, const Placement& placement) {
+void PlaybackCanvas::image(const ArgbImage& src, const Placement& placement) {
     if (src.width <= 0 || src.height <= 0 || !placement.toDevice.isFinite()) return;
     if (placement.toDevice.hasRotation()) sampleImage(src, placement.toDevice);
     else stretchImage(src, placement);
 }
 
-void Canvas::stretchImage(const ArgbImage& src, const Placement& placement) {
+void PlaybackCanvas::stretchImage(const ArgbImage& src, const Placement& placement) {
     const raster::Point from = toPixel(placement.toDevice.map({double(placement.left), double(placement.top)}));
     const raster::Point to = toPixel(placement.toDevice.map({double(placement.right), double(placement.bottom)}));
     const Axis xs(placement.left, placement.right, from.x, to.x), ys(placement.top, placement.bottom, from.y, to.y);
@@ -148,14 +148,14 @@ void Canvas::stretchImage(const ArgbImage& src, const Placement& placement) {
         for (std::int64_t x = x0; x < x1; ++x) {
             const std::size_t i = std::size_t(y) * std::size_t(width()) + std::size_t(x);
             std::uint32_t s = 0;
-            if (clipped(i) || !combined(src, columns[std::size_t(x - x0)], rows, placement.stretch, s)) continue;
+            if (clipped(int(x), int(y)) || !combined(src, columns[std::size_t(x - x0)], rows, placement.stretch, s)) continue;
             const std::uint32_t d = pixels[i] & 0xFFFFFFu;
             pixels[i] = 0xFF000000u | (placement.rop == kSourceCopy ? s : ternaryOp(placement.rop, brush, s, d));
         }
     }
 }
 
-void Canvas::sampleImage(const ArgbImage& src, const Affine& toDevice) {
+void PlaybackCanvas::sampleImage(const ArgbImage& src, const Affine& toDevice) {
     const double det = toDevice.determinant();
     if (!std::isfinite(det) || std::fabs(det) < 1e-12) return;
     const Affine inv{toDevice.d / det, -toDevice.b / det, -toDevice.c / det, toDevice.a / det,
@@ -177,14 +177,14 @@ void Canvas::sampleImage(const ArgbImage& src, const Affine& toDevice) {
             const PointF s = inv.map({x + 0.5, y + 0.5});
             if (!(s.x >= 0 && s.y >= 0 && s.x < src.width && s.y < src.height)) continue;
             const std::size_t i = std::size_t(y) * width() + x;
-            if (clipped(i)) continue;
+            if (clipped(x, y)) continue;
             const std::uint32_t p = src.pixels[std::size_t(int(s.y)) * src.width + int(s.x)];
             pixels[i] = blendOver(pixels[i], p, p >> 24);
         }
     }
 }
 
-void Canvas::blendCoverage(int x, int y, int w, int h, const std::uint8_t* coverage, raster::Colour colour) {
+void PlaybackCanvas::blendCoverage(int x, int y, int w, int h, const std::uint8_t* coverage, raster::Colour colour) {
     budget_.charge(std::uint64_t(std::max(0, w)) * std::max(0, h));
     const std::uint32_t rgb = raster::toPixel(colour) & 0xFFFFFFu;
     std::uint32_t* pixels = surface_.bits();
@@ -196,7 +196,7 @@ void Canvas::blendCoverage(int x, int y, int w, int h, const std::uint8_t* cover
             const std::uint8_t a = coverage[std::size_t(j) * w + i];
             if (cx < 0 || cx >= width() || a == 0) continue;
             const std::size_t k = std::size_t(cy) * width() + cx;
-            if (!clipped(k)) pixels[k] = blendOver(pixels[k], rgb, a);
+            if (!clipped(cx, cy)) pixels[k] = blendOver(pixels[k], rgb, a);
         }
     }
 }

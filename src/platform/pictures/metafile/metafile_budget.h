@@ -26,6 +26,7 @@ public:
           units_(fileShare_ + std::uint64_t(std::max(0, m.width)) * std::uint64_t(std::max(0, m.height)) * 8) {}
 
     bool left() const { return units_ > 0; }
+    std::uint64_t remaining() const { return units_; }
     void charge(std::uint64_t units) { units_ = units >= units_ ? 0 : units_ - units; }
     // Charges `units`; false when they were more than was left, and nothing
     // should be drawn then.

@@ -2,11 +2,13 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "metafile_geometry.h"
 #include "raster/clip.h"
+#include "raster/stroke_geometry.h"
 #include "raster/surface.h"
 
 // The drawing state a figure is drawn with, as the players hand it on: pens,
@@ -19,10 +21,25 @@ using raster::ClipCombine;
 using raster::Colour;
 using raster::RasterOp;
 
+// What an extended pen adds to a plain one: its line style, and for a
+// geometric pen its ends and joins.
+struct PenStyle {
+    std::uint32_t dash = 0;  // the style word's line style: solid, dash, dot, ..., user style, alternate
+    bool geometric = false;
+    raster::LineCap cap = raster::LineCap::Round;
+    raster::LineJoin join = raster::LineJoin::Round;
+    // A user style's lengths, dash first: logical units for a geometric pen,
+    // pixels for a cosmetic one; device pixels once handed to a target.
+    std::vector<double> user;
+};
+
 struct Pen {
     bool null = false;
     double width = 0;  // logical units; 0 is the thinnest line
     Colour colour = 0;
+    // None for the solid pen with round ends and joins that every other
+    // pen record makes.
+    std::shared_ptr<const PenStyle> style;
 };
 
 struct Brush {
@@ -34,11 +51,15 @@ struct Font {
     double height = 0;  // logical units; negative is the em height, positive the cell
     double width = 0;
     int escapement = 0;  // tenths of a degree, counter-clockwise
+    int orientation = 0;  // of each glyph, the same way
     int weight = 400;
     bool italic = false;
     bool underline = false;
     bool strikeOut = false;
     int charset = 0;
+    // Pitch in the low two bits, family in the high four: picks a face
+    // when the named one is unknown.
+    int pitchAndFamily = 0;
     std::u16string face;
 };
 
@@ -51,6 +72,20 @@ struct TextRun {
     double angle = 0;       // degrees, counter-clockwise on the screen
     int align = 0;          // the text-align flags of the records
     std::vector<double> advances;  // per UTF-16 unit, device pixels; may be empty
+    // Per UTF-16 unit, device pixels down the run's upright frame, when the
+    // record gives vertical advances too; else empty.
+    std::vector<double> rises;
+    // How much more each glyph is turned than the baseline, in degrees the
+    // same way as `angle`.
+    double glyphTurn = 0;
+    double widthPixels = 0;  // average character width asked for; 0 keeps the face's
+    // In the opaque background mode the cells behind the glyphs are filled
+    // with the background colour first.
+    bool opaqueBackground = false;
+    Colour background = 0xFFFFFF;
+    // The glyphs are kept inside this figure, in device pixels, when it has
+    // corners.
+    std::vector<PointF> clipBox;
     Font font;              // face, weight and style
     Colour colour = 0;
     // Logical font height and the logical reference point, for writers that

@@ -44,7 +44,7 @@ struct Contour {
     bool closed = false;
 };
 
-using Shape = std::vector<Contour>;
+using Contours = std::vector<Contour>;
 
 using FillRule = raster::FillRule;
 
@@ -64,10 +64,10 @@ struct DeviceBox {
 // Outlines of figures for the places that need them as points: paths, a
 // rotated mapping and the old-form writer. The canvas draws the figures
 // themselves by its own rules.
-Shape rectangleShape(const DeviceBox& box);
-Shape ellipseShape(const DeviceBox& box);
+Contours rectangleContours(const DeviceBox& box);
+Contours ellipseContours(const DeviceBox& box);
 // `corner` is the rounding ellipse's size in device pixels.
-Shape roundRectShape(const DeviceBox& box, PointF corner);
+Contours roundRectContours(const DeviceBox& box, PointF corner);
 // A start point and then three points a segment; `scale` is device pixels
 // per unit of the points, to choose how finely.
 std::vector<PointF> flattenBezier(const std::vector<PointF>& controls, double scale);

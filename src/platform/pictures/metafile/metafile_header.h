@@ -18,8 +18,6 @@ inline constexpr std::uint32_t kPlaceableKey = 0x9AC6CDD7u;
 inline constexpr std::size_t kPlaceableHeaderSize = 22;
 inline constexpr std::size_t kWmfHeaderSize = 18;
 inline constexpr std::uint32_t kEmfSignature = 0x464D4520u;  // " EMF"
-inline constexpr std::uint32_t kEmfHeaderType = 1;
-inline constexpr std::uint32_t kEmfEofType = 14;
 
 // Shown sizes of more than maxPicturePixels() pixels are refused rather
 // than rendered, as bitmaps of that size are; what playback then does within

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "metafile_player.h"
 
+#include "wmf_records.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -82,6 +84,18 @@ void DcPlayer::setRasterOp(int op) {
     target_.setRasterOp(dc_.rasterOp);
 }
 
+void DcPlayer::setMapMode(std::uint32_t mode) {
+    if (mode >= 1 && mode <= 8) dc_.mapMode = MapMode(mode);
+}
+
+void DcPlayer::scaleExtent(PointF& ext, double xNum, double xDen, double yNum, double yDen) {
+    if (xDen != 0 && yDen != 0) ext = {ext.x * xNum / xDen, ext.y * yNum / yDen};
+}
+
+void DcPlayer::setFillMode(std::uint32_t mode) {
+    dc_.fillRule = mode == fillmode::Winding ? FillRule::Winding : FillRule::Alternate;
+}
+
 void DcPlayer::selectObject(const GdiObject& object) {
     switch (object.kind) {
     case GdiObject::Kind::Pen: dc_.pen = object.pen; break;
@@ -91,14 +105,6 @@ void DcPlayer::selectObject(const GdiObject& object) {
     case GdiObject::Kind::Other: break;
     }
 }
-
-// The stock objects a record may select, by their numbers in the files.
-enum class StockObject : std::uint32_t {
-    WhiteBrush = 0, LightGreyBrush, GreyBrush, DarkGreyBrush, BlackBrush, NullBrush,
-    WhitePen, BlackPen, NullPen,
-    OemFixedFont = 10, AnsiFixedFont, AnsiVariableFont, SystemFont, DeviceDefaultFont, DefaultPalette,
-    SystemFixedFont, DefaultGuiFont, DcBrush, DcPen
-};
 
 void DcPlayer::selectStock(std::uint32_t index) {
     switch (StockObject(index)) {
@@ -125,20 +131,20 @@ void DcPlayer::selectStock(std::uint32_t index) {
     }
 }
 
-void DcPlayer::output(Shape shape, bool fillable) {
+void DcPlayer::output(Contours shape, bool fillable) {
     if (inPath_) {
         for (Contour& c : shape) path_.push_back(std::move(c));
         figureOpen_ = false;
         return;
     }
     if (fillable && !dc_.brush.null) target_.fill(shape, dc_.fillRule, dc_.brush);
-    if (!dc_.pen.null) target_.stroke(shape, penWidth(), dc_.pen);
+    if (!dc_.pen.null) target_.stroke(shape, penWidth(), devicePen());
 }
 
 void DcPlayer::draw(const std::vector<std::vector<PointF>>& figures, FigureKind kind) {
     const bool closed = kind == FigureKind::Area;
     const Affine m = logicalToDevice();
-    Shape shape;
+    Contours shape;
     for (const auto& f : figures) {
         if (!spend(f.size())) return;
         Contour c;
@@ -166,7 +172,7 @@ void DcPlayer::lineTo(const std::vector<PointF>& points) {
     } else if (!dc_.pen.null) {
         Contour c{{m.map(dc_.position)}, false};
         for (PointF p : points) c.points.push_back(m.map(p));
-        target_.stroke(Shape{std::move(c)}, penWidth(), dc_.pen);
+        target_.stroke(Contours{std::move(c)}, penWidth(), devicePen());
     }
     dc_.position = points.back();
 }
@@ -197,13 +203,23 @@ void DcPlayer::bezierTo(const std::vector<PointF>& controls) {
 void DcPlayer::polyBezier(const std::vector<PointF>& controls) {
     if (controls.empty() || !spend(controls.size())) return;
     if (inPath_) {
-        output(Shape{Contour{flattenPathBezier(toDevice(controls)), false}}, false);
+        output(Contours{Contour{flattenPathBezier(toDevice(controls)), false}}, false);
         return;
     }
-    if (!dc_.pen.null) target_.polyBezier(toDevice(controls), penWidth(), dc_.pen);
+    if (!dc_.pen.null) target_.polyBezier(toDevice(controls), penWidth(), devicePen());
 }
 
 double DcPlayer::penWidth() const { return dc_.pen.width * deviceScale(); }
+
+Pen DcPlayer::devicePen() const {
+    if (!dc_.pen.style || !dc_.pen.style->geometric || dc_.pen.style->user.empty()) return dc_.pen;
+    auto style = std::make_shared<PenStyle>(*dc_.pen.style);
+    const double scale = deviceScale();
+    for (double& length : style->user) length *= scale;
+    Pen pen = dc_.pen;
+    pen.style = std::move(style);
+    return pen;
+}
 
 std::vector<PointF> DcPlayer::toDevice(const std::vector<PointF>& logical) const {
     const Affine m = logicalToDevice();
@@ -238,16 +254,16 @@ void DcPlayer::boxFigure(BoxFigure kind, PointF a, PointF b, PointF corner) {
     }
     if (!inPath_ && upright) {
         if (!dc_.pen.null || !dc_.brush.null)
-            target_.boxFigure(kind, box, deviceCorner, dc_.pen, penWidth(), dc_.brush);
+            target_.boxFigure(kind, box, deviceCorner, devicePen(), penWidth(), dc_.brush);
         return;
     }
     if (kind == BoxFigure::Rectangle && !upright) {
         draw({{a, {b.x, a.y}, b, {a.x, b.y}}}, FigureKind::Area);
         return;
     }
-    output(kind == BoxFigure::Rectangle ? rectangleShape(box)
-           : kind == BoxFigure::Ellipse ? ellipseShape(box)
-                                        : roundRectShape(box, deviceCorner),
+    output(kind == BoxFigure::Rectangle ? rectangleContours(box)
+           : kind == BoxFigure::Ellipse ? ellipseContours(box)
+                                        : roundRectContours(box, deviceCorner),
            true);
 }
 
@@ -277,7 +293,7 @@ void DcPlayer::arc(PointF a, PointF b, PointF start, PointF end, ArcKind kind) {
     }
     if (flipped) std::reverse(out.points.begin(), out.points.end());
     if (kind == ArcKind::Pie) out.points.push_back(c);
-    output(Shape{std::move(out)}, kind != ArcKind::Arc);
+    output(Contours{std::move(out)}, kind != ArcKind::Arc);
 }
 
 void DcPlayer::beginPath() {
@@ -300,7 +316,7 @@ void DcPlayer::fillPath(PathUse use) {
     const bool fill = use != PathUse::Stroke, stroke = use != PathUse::Fill;
     inPath_ = false;
     if (fill && !dc_.brush.null) target_.fill(path_, dc_.fillRule, dc_.brush);
-    if (stroke && !dc_.pen.null) target_.stroke(path_, penWidth(), dc_.pen);
+    if (stroke && !dc_.pen.null) target_.stroke(path_, penWidth(), devicePen());
     path_.clear();
 }
 
@@ -313,11 +329,11 @@ void DcPlayer::selectClipPath(ClipCombine how) {
 void DcPlayer::clipRect(PointF a, PointF b, ClipCombine how) {
     const Affine m = logicalToDevice();
     Contour c{{m.map(a), m.map({b.x, a.y}), m.map(b), m.map({a.x, b.y})}, true};
-    target_.combineClip(Shape{std::move(c)}, FillRule::Winding, how);
+    target_.combineClip(Contours{std::move(c)}, FillRule::Winding, how);
 }
 
 void DcPlayer::clipRegion(const std::vector<std::pair<PointF, PointF>>& rects, ClipCombine how) {
-    Shape shape;
+    Contours shape;
     const Affine& m = deviceToOutput_;
     for (const auto& [a, b] : rects)
         shape.push_back(Contour{{m.map(a), m.map({b.x, a.y}), m.map(b), m.map({a.x, b.y})}, true});
@@ -325,30 +341,70 @@ void DcPlayer::clipRegion(const std::vector<std::pair<PointF, PointF>>& rects, C
     target_.combineClip(shape, FillRule::Winding, how);
 }
 
-void DcPlayer::text(std::u16string text, PointF logicalOrigin, const std::vector<double>& logicalAdvances) {
-    if (text.empty() || !spend(text.size() * 8)) return;
-    constexpr int kUpdateCp = 1;
+void DcPlayer::setBackgroundMode(std::uint32_t mode) {
+    if (mode == bkmode::Transparent || mode == bkmode::Opaque) dc_.opaqueBackground = mode == bkmode::Opaque;
+}
+
+void DcPlayer::text(TextRecord record) {
+    if (!spend(record.text.size() * 8 + 1)) return;
+    if (record.opaque && !inPath_) {
+        // The rectangle is filled whatever the background mode, without
+        // its right and bottom edges, even when there is no text.
+        const PointF a{std::min(record.boxA.x, record.boxB.x), std::min(record.boxA.y, record.boxB.y)};
+        const PointF b{std::max(record.boxA.x, record.boxB.x), std::max(record.boxA.y, record.boxB.y)};
+        const Pen pen = dc_.pen;
+        const Brush brush = dc_.brush;
+        dc_.pen = Pen{true, 0, 0};
+        dc_.brush = Brush{false, dc_.background};
+        if (b.x > a.x && b.y > a.y) draw({{a, {b.x, a.y}, b, {a.x, b.y}}}, FigureKind::Area);
+        dc_.pen = pen;
+        dc_.brush = brush;
+    }
+    if (record.text.empty()) return;
+    constexpr int kUpdateCp = 1, kRight = 2, kCenter = 6;
     const Affine m = logicalToDevice();
     const double xScale = std::hypot(m.a, m.b), yScale = std::hypot(m.c, m.d);
+    const bool useCp = dc_.textAlign & kUpdateCp;
     TextRun run;
-    run.text = std::move(text);
-    run.origin = m.map((dc_.textAlign & kUpdateCp) ? dc_.position : logicalOrigin);
+    run.text = std::move(record.text);
+    run.origin = m.map(useCp ? dc_.position : record.origin);
     const double h = dc_.font.height;
     run.emPixels = h < 0 ? -h * yScale : 0;
     run.cellPixels = h > 0 ? h * yScale : 0;
     if (h == 0) run.emPixels = 12 * m.scale();
+    run.widthPixels = std::fabs(dc_.font.width) * xScale;
     run.logicalHeight = h;
-    run.angle = dc_.font.escapement / 10.0;
+    // A mapping that turns the logical x axis turns the baseline with it;
+    // one that only flips an axis leaves the glyphs upright.
+    const double turned = m.hasRotation() ? std::atan2(-m.b, m.a) * 180 / M_PI : 0;
+    run.angle = dc_.font.escapement / 10.0 + turned;
+    if (record.advanced) run.glyphTurn = (dc_.font.orientation - dc_.font.escapement) / 10.0;
     run.align = dc_.textAlign;
     run.font = dc_.font;
     run.colour = dc_.textColour;
-    double total = 0;
-    for (double adv : logicalAdvances) {
+    run.opaqueBackground = dc_.opaqueBackground;
+    run.background = dc_.background;
+    double logicalWidth = 0;
+    for (double adv : record.advances) {
         run.advances.push_back(adv * xScale);
-        total += adv;
+        logicalWidth += adv;
+    }
+    // Vertical advances go up the page where the mapping turns y up.
+    const double rise = (m.hasRotation() ? m.determinant() : m.d) < 0 ? -yScale : yScale;
+    for (double dy : record.rises) run.rises.push_back(dy * rise);
+    if (record.clipped) {
+        const PointF a = record.boxA, b = record.boxB;
+        run.clipBox = {m.map(a), m.map({b.x, a.y}), m.map(b), m.map({a.x, b.y})};
     }
     target_.text(run);
-    if (dc_.textAlign & kUpdateCp) dc_.position.x += total;
+    if (useCp) {
+        // The position moves past the run the way it was aligned: to its
+        // far end when left-aligned, to its start when right-aligned.
+        if (run.advances.empty() && xScale > 0) logicalWidth = textRunWidth(run) / xScale;
+        if ((dc_.textAlign & kCenter) == kCenter) logicalWidth = 0;
+        else if (dc_.textAlign & kRight) logicalWidth = -logicalWidth;
+        if (std::isfinite(logicalWidth)) dc_.position.x += logicalWidth;
+    }
 }
 
 void DcPlayer::setStretchMode(std::uint32_t mode) {
@@ -380,6 +436,18 @@ void DcPlayer::setPixel(PointF at, Colour colour) {
     if (!spend(1)) return;
     if (inPath_) return;
     target_.setPixel(toDevice(at), colour);
+}
+
+void DcPlayer::patternBlt(PointF dest, PointF size, std::uint32_t rop) {
+    constexpr std::uint32_t kBlackness = 0x00000042, kWhiteness = 0x00FF0062;
+    const Pen pen = dc_.pen;
+    const Brush brush = dc_.brush;
+    if (rop == kBlackness) dc_.brush = Brush{false, 0};
+    if (rop == kWhiteness) dc_.brush = Brush{false, 0xFFFFFF};
+    dc_.pen = Pen{true, 0, 0};
+    rectangle(dest, {dest.x + size.x + 1, dest.y + size.y + 1});
+    dc_.pen = pen;
+    dc_.brush = brush;
 }
 
 void DcPlayer::floodFill(PointF at, Colour colour, FloodKind kind) {

@@ -26,6 +26,8 @@ struct DcState {
     Brush brush;
     Font font;
     Colour textColour = 0;
+    Colour background = 0xFFFFFF;
+    bool opaqueBackground = true;
     int textAlign = 0;
     FillRule fillRule = FillRule::Alternate;
     RasterOp rasterOp = RasterOp::CopyPen;
@@ -45,13 +47,29 @@ struct GdiObject {
 // record whose contents make no sense; the player skips that record.
 struct BadRecord {};
 
+// A text record as read, in logical units.
+struct TextRecord {
+    std::u16string text;
+    PointF origin;
+    std::vector<double> advances;  // per UTF-16 unit; may be empty
+    std::vector<double> rises;     // vertical advances, when the record has them
+    // The record's rectangle: filled with the background colour first
+    // (opaque), and the glyphs kept inside it (clipped).
+    bool opaque = false, clipped = false;
+    PointF boxA, boxB;
+    // In the advanced graphics mode each glyph is turned by the font's
+    // orientation; otherwise with the baseline.
+    bool advanced = false;
+};
+
 // Open figures are outlined with the pen; areas are closed, filled with the
 // brush and outlined.
 enum class FigureKind { Line, Area };
 // What a path is used for once it is ended.
 enum class PathUse { Fill, Stroke, StrokeAndFill };
-// Record coordinates: 32-bit, or 16-bit in the short records.
-enum class PointSize { Long, Short };
+// Record integers: 32-bit in the enhanced form, 16-bit in the old form and
+// in the enhanced form's short records.
+enum class FieldSize { Long, Short };
 
 class DcPlayer {
 public:
@@ -74,6 +92,12 @@ public:
     void save();
     void restore(int relative);
     void setRasterOp(int op);
+    // Out-of-range modes are ignored.
+    void setMapMode(std::uint32_t mode);
+    // Scales a window or viewport extent by two fractions; a zero
+    // denominator leaves it as it is.
+    static void scaleExtent(PointF& ext, double xNum, double xDen, double yNum, double yDen);
+    void setFillMode(std::uint32_t mode);
     void selectObject(const GdiObject& object);
     void selectStock(std::uint32_t index);
 
@@ -103,13 +127,17 @@ public:
     // A region's rectangles in device pixels of the recording device.
     void clipRegion(const std::vector<std::pair<PointF, PointF>>& rects, ClipCombine how);
 
-    void text(std::u16string text, PointF logicalOrigin, const std::vector<double>& logicalAdvances);
+    void text(TextRecord record);
+    void setBackgroundMode(std::uint32_t mode);
     void setStretchMode(std::uint32_t mode);
     // Draws a bitmap decoded within pixelAllowance() and spends its pixels:
     // the source rectangle `src`, `srcSize` stretched onto the logical one
     // `dest`, `destSize`, through the raster operation `rop`.
     void image(const ArgbImage& image, PointF dest, PointF destSize, PointF src, PointF srcSize,
                std::uint32_t rop);
+    // A box of the brush, black or white, as a bitmap operation without a
+    // source bitmap paints it: the logical rectangle at `dest`, `size`.
+    void patternBlt(PointF dest, PointF size, std::uint32_t rop);
     void floodFill(PointF at, Colour colour, FloodKind kind);
     // Whatever the pen and the raster operation.
     void setPixel(PointF at, Colour colour);
@@ -124,13 +152,16 @@ private:
     // Adds device points to the path's open figure, opening one at the
     // current position if there is none.
     void addToPath(const std::vector<PointF>& device);
-    void output(Shape shape, bool fillable);
+    void output(Contours shape, bool fillable);
     void boxFigure(BoxFigure kind, PointF a, PointF b, PointF corner);
     // The box of two logical corners on the device; false when the mapping
     // turns it.
     bool deviceBox(PointF a, PointF b, DeviceBox& box) const;
     // The pen's width in device pixels.
     double penWidth() const;
+    // The pen as the target takes it: a geometric user style's lengths in
+    // device pixels.
+    Pen devicePen() const;
 
     DrawTarget& target_;
     PlaybackBudget& budget_;
@@ -139,7 +170,7 @@ private:
     DcState dc_;
     std::vector<DcState> saved_;
     bool inPath_ = false;
-    Shape path_;
+    Contours path_;
     bool figureOpen_ = false;
 };
 
@@ -147,8 +178,35 @@ private:
 // says how a palette device would pick it, is dropped.
 inline Colour readColour(ByteReader& r) { return r.u32() & 0x00FFFFFFu; }
 
+// The objects and modes both forms' records hold, their integers of `size`.
+// A logical pen: style, width (a point whose x is the width), colour.
+Pen readLogPen(ByteReader& r, FieldSize size);
+// An extended logical pen: style, width, brush style, colour, hatch and the
+// user style's lengths.
+Pen readExtendedPen(ByteReader& r);
+// A logical brush: style and colour; hatched brushes are drawn solid.
+Brush readLogBrush(ByteReader& r, FieldSize size);
+// A logical font; its face is UTF-16 in the enhanced form and bytes in the
+// old, and ends at its terminator or the record's end.
+Font readLogFont(ByteReader& r, FieldSize size);
+// The clip combination of a region mode; BadRecord for any other value.
+ClipCombine clipCombine(std::uint32_t mode);
+FloodKind floodKind(std::uint32_t type);
+
 // Decodes the text of an old-form record in the font's character set.
 std::u16string decodeCharset(const std::uint8_t* bytes, std::size_t size, int charset);
+// Decodes 8-bit text with its spacing arrays, which have an entry a byte:
+// a character of two bytes advances by the sum of its two entries. An array
+// that does not cover every byte is dropped.
+struct DecodedText {
+    std::u16string text;
+    std::vector<double> advances, rises;
+};
+DecodedText decodeCharsetRun(const std::uint8_t* bytes, std::size_t size, int charset,
+                             const std::vector<double>& advances, const std::vector<double>& rises);
+// How far a run's glyphs reach along its baseline, in device pixels, as the
+// canvas lays them out; 0 when no Qt GUI application provides fonts.
+double textRunWidth(const TextRun& run);
 // Encodes text for an old-form record; `charset` receives the font character
 // set the bytes are in.
 std::string encodeText(const std::u16string& text, int& charset);

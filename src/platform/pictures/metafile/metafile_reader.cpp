@@ -12,7 +12,9 @@
 
 #include "pictures/byte_reader.h"
 #include "metafile.h"
+#include "emf_records.h"
 #include "metafile_header.h"
+#include "wmf_records.h"
 
 namespace pictures {
 namespace metafile {
@@ -49,7 +51,7 @@ Result<void> checkEmfRecords(const std::uint8_t* data, std::size_t end, std::siz
         if (size < 8 || size % 4 != 0) return Result<void>::failure(std::string(kInvalidMetafile));
         if (size > end - pos) throw StreamEnded{};
         pos += size;
-        if (type == kEmfEofType) break;
+        if (type == emr::Eof) break;
     }
     return {};
 }
@@ -65,7 +67,7 @@ Result<void> checkWmfRecords(const std::uint8_t* data, std::size_t& end, std::si
         if (bytes < 6) return Result<void>::failure(std::string(kInvalidMetafile));
         if (bytes > end - pos) throw StreamEnded{};
         pos += static_cast<std::size_t>(bytes);
-        if (function == 0) {
+        if (function == wmr::Eof) {
             end = pos;
             sawEnd = true;
             break;
@@ -116,7 +118,7 @@ Result<Metafile> readPlaceable(const std::uint8_t* data, std::size_t size) {
 
 Result<void> parseEmfHeader(const std::uint8_t* data, std::size_t size, EmfHeader& h) {
     ByteReader r(data, size);
-    if (r.u32() != kEmfHeaderType) return Result<void>::failure(std::string(kInvalidMetafile));
+    if (r.u32() != emr::Header) return Result<void>::failure(std::string(kInvalidMetafile));
     h.headerSize = r.u32();
     h.bounds = readRect(r);
     h.frame = readRect(r);
@@ -169,7 +171,7 @@ Result<Metafile> readMetafile(const std::uint8_t* data, std::size_t size) {
     using namespace metafile;
     try {
         if (size >= 4 && le32(data) == kPlaceableKey) return readPlaceable(data, size);
-        if (size >= 44 && le32(data) == kEmfHeaderType && le32(data + 40) == kEmfSignature)
+        if (size >= 44 && le32(data) == emr::Header && le32(data + 40) == kEmfSignature)
             return readEnhanced(data, size);
         return Result<Metafile>::failure(kInvalidMetafile);
     } catch (const StreamEnded&) {

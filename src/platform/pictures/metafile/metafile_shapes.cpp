@@ -18,12 +18,12 @@ int ellipseSegments(double rx, double ry) {
     return std::isfinite(perimeter) ? int(std::clamp(perimeter / 3, 16.0, 256.0)) : 16;
 }
 
-Shape rectangleShape(const DeviceBox& box) {
+Contours rectangleContours(const DeviceBox& box) {
     const DeviceBox b = box.inner();
-    return Shape{Contour{{{b.left, b.top}, {b.right, b.top}, {b.right, b.bottom}, {b.left, b.bottom}}, true}};
+    return Contours{Contour{{{b.left, b.top}, {b.right, b.top}, {b.right, b.bottom}, {b.left, b.bottom}}, true}};
 }
 
-Shape ellipseShape(const DeviceBox& box) {
+Contours ellipseContours(const DeviceBox& box) {
     const DeviceBox b = box.inner();
     const PointF c = b.centre();
     const double rx = (b.right - b.left) / 2, ry = (b.bottom - b.top) / 2;
@@ -33,10 +33,10 @@ Shape ellipseShape(const DeviceBox& box) {
         const double th = 2 * M_PI * i / n;
         out.points.push_back({c.x + rx * std::cos(th), c.y + ry * std::sin(th)});
     }
-    return Shape{std::move(out)};
+    return Contours{std::move(out)};
 }
 
-Shape roundRectShape(const DeviceBox& box, PointF corner) {
+Contours roundRectContours(const DeviceBox& box, PointF corner) {
     const DeviceBox b = box.inner();
     const double rx = std::min(std::fabs(corner.x) / 2, (b.right - b.left) / 2);
     const double ry = std::min(std::fabs(corner.y) / 2, (b.bottom - b.top) / 2);
@@ -49,7 +49,7 @@ Shape roundRectShape(const DeviceBox& box, PointF corner) {
             const double th = -M_PI / 2 * (q + double(i) / n);
             out.points.push_back({centres[q].x + rx * std::cos(th), centres[q].y + ry * std::sin(th)});
         }
-    return Shape{std::move(out)};
+    return Contours{std::move(out)};
 }
 
 std::vector<PointF> flattenBezier(const std::vector<PointF>& controls, double scale) {
@@ -100,19 +100,19 @@ std::vector<PointF> flattenPathBezier(const std::vector<PointF>& controls) {
 
 void DrawTarget::boxFigure(BoxFigure kind, const DeviceBox& box, PointF corner, const Pen& pen, double penWidth,
                            const Brush& brush) {
-    const Shape shape = kind == BoxFigure::Rectangle ? rectangleShape(box)
-                        : kind == BoxFigure::Ellipse ? ellipseShape(box)
-                                                     : roundRectShape(box, corner);
+    const Contours shape = kind == BoxFigure::Rectangle ? rectangleContours(box)
+                        : kind == BoxFigure::Ellipse ? ellipseContours(box)
+                                                     : roundRectContours(box, corner);
     if (!brush.null) fill(shape, FillRule::Alternate, brush);
     if (!pen.null) stroke(shape, penWidth, pen);
 }
 
 void DrawTarget::polyBezier(const std::vector<PointF>& controls, double width, const Pen& pen) {
-    if (!pen.null) stroke(Shape{Contour{flattenBezier(controls, 1), false}}, width, pen);
+    if (!pen.null) stroke(Contours{Contour{flattenBezier(controls, 1), false}}, width, pen);
 }
 
 void DrawTarget::setPixel(PointF at, Colour colour) {
-    stroke(Shape{Contour{{at}, false}}, 0, Pen{false, 0, colour});
+    stroke(Contours{Contour{{at}, false}}, 0, Pen{false, 0, colour});
 }
 
 }  // namespace pictures::metafile

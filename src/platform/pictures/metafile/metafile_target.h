@@ -15,9 +15,9 @@ namespace pictures::metafile {
 class DrawTarget {
 public:
     virtual ~DrawTarget() = default;
-    virtual void fill(const Shape& shape, FillRule rule, const Brush& brush) = 0;
+    virtual void fill(const Contours& shape, FillRule rule, const Brush& brush) = 0;
     // `width` is in device pixels.
-    virtual void stroke(const Shape& shape, double width, const Pen& pen) = 0;
+    virtual void stroke(const Contours& shape, double width, const Pen& pen) = 0;
     // A figure in an upright box, filled with the brush and outlined with the
     // pen of `penWidth` device pixels; `corner` is a rounded rectangle's
     // corner ellipse in device pixels. By default its outline goes to fill
@@ -33,7 +33,7 @@ public:
     virtual void image(const ArgbImage& image, const Placement& placement) = 0;
     virtual void floodFill(PointF at, Colour colour, FloodKind kind, const Brush& brush) = 0;
     virtual void setRasterOp(RasterOp op) = 0;
-    virtual void combineClip(const Shape& shape, FillRule rule, ClipCombine how) = 0;
+    virtual void combineClip(const Contours& shape, FillRule rule, ClipCombine how) = 0;
     virtual void save() = 0;
     // Restores the clip saved `levels` saves ago.
     virtual void restore(int levels) = 0;

@@ -16,7 +16,9 @@
 
 #include "pictures/picture_limit.h"
 
+#include <algorithm>
 #include <cstring>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <vector>
@@ -161,25 +163,75 @@ Result<void> inflateImageData(const Chunks& chunks, std::uint8_t* raw, std::size
     return Result<void>::failure(notValid);
 }
 
-}  // namespace
-
-Result<ArgbImage> decodePng(const std::uint8_t* data, std::size_t size, const std::string& notValid) {
-    using Out = Result<ArgbImage>;
+// The chunks read and checked, with every check decodePng makes before it
+// takes memory for the rows.
+Result<void> readImage(const std::uint8_t* data, std::size_t size, const std::string& notValid, Chunks& chunks) {
     if (size < sizeof kPngSignature || std::memcmp(data, kPngSignature, sizeof kPngSignature) != 0) {
-        return Out::failure(notValid);
+        return Result<void>::failure(notValid);
     }
-    Chunks chunks;
     try {
-        if (!readChunks(data, size, chunks)) return Out::failure(notValid);
+        if (!readChunks(data, size, chunks)) return Result<void>::failure(notValid);
     } catch (const StreamEnded&) {
-        return Out::failure(kStreamReadError);
+        return Result<void>::failure(kStreamReadError);
     }
     png::Format& f = chunks.format;
     applyTransparency(chunks.transparency, f);
     const std::uint64_t rawSize = png::rawBytes(f);
     if (rawSize > chunks.imageDataBytes * kMaxDeflateRatio + 64 || rawSize > std::numeric_limits<uInt>::max()) {
-        return Out::failure(kStreamReadError);
+        return Result<void>::failure(kStreamReadError);
     }
+    return {};
+}
+
+// The image data inflated a piece at a time, as inflateImageData inflates
+// it whole: the same data gives the same errors.
+class Inflater {
+public:
+    explicit Inflater(const Chunks& chunks) : chunks_(chunks) { ready_ = inflateInit(&z_) == Z_OK; }
+    ~Inflater() {
+        if (ready_) inflateEnd(&z_);
+    }
+    Inflater(const Inflater&) = delete;
+    Inflater& operator=(const Inflater&) = delete;
+
+    // Fills exactly `size` bytes, or gives the error.
+    Result<void> fill(std::uint8_t* into, std::size_t size, const std::string& notValid) {
+        if (!ready_) return Result<void>::failure(notValid);
+        z_.next_out = into;
+        z_.avail_out = static_cast<uInt>(size);
+        while (z_.avail_out > 0 && status_ == Z_OK) {
+            if (z_.avail_in == 0 && next_ < chunks_.imageData.size()) {
+                z_.next_in = const_cast<Bytef*>(chunks_.imageData[next_].data);
+                z_.avail_in = static_cast<uInt>(chunks_.imageData[next_].size);
+                ++next_;
+                continue;
+            }
+            // With all the input taken, zlib may still hold output that a
+            // short row had no room for; it says Z_BUF_ERROR when it has none.
+            status_ = inflate(&z_, Z_NO_FLUSH);
+        }
+        if (z_.avail_out == 0) return {};
+        if (status_ == Z_OK || status_ == Z_STREAM_END || status_ == Z_BUF_ERROR)
+            return Result<void>::failure(kStreamReadError);
+        return Result<void>::failure(notValid);
+    }
+
+private:
+    const Chunks& chunks_;
+    z_stream z_{};
+    bool ready_ = false;
+    int status_ = Z_OK;
+    std::size_t next_ = 0;
+};
+
+}  // namespace
+
+Result<ArgbImage> decodePng(const std::uint8_t* data, std::size_t size, const std::string& notValid) {
+    using Out = Result<ArgbImage>;
+    Chunks chunks;
+    if (auto read = readImage(data, size, notValid, chunks); !read) return Out::failure(read.error());
+    const png::Format& f = chunks.format;
+    const std::uint64_t rawSize = png::rawBytes(f);
     // The rows are left untouched until inflating writes them, and the
     // pixels are taken only once the rows are all there: damaged data costs
     // what it inflates to, not what the header declares.
@@ -193,6 +245,54 @@ Result<ArgbImage> decodePng(const std::uint8_t* data, std::size_t size, const st
     image.height = f.height;
     if (!png::decodeRows(f, raw.get(), image)) return Out::failure(notValid);
     return image;
+}
+
+// Each stored row is inflated into one of two rows, unfiltered against the
+// other and its sampled pixels kept. A row with an unknown filter makes the
+// file not valid once the rest has inflated, as the rows are all inflated
+// before any is unfiltered when the picture is decoded whole.
+Result<ArgbImage> decodePngSampled(const std::uint8_t* data, std::size_t size, const std::string& notValid,
+                                   const std::function<PngSamples(int, int)>& sample) {
+    using Out = Result<ArgbImage>;
+    Chunks chunks;
+    if (auto read = readImage(data, size, notValid, chunks); !read) return Out::failure(read.error());
+    const png::Format& f = chunks.format;
+    const PngSamples samples = sample(f.width, f.height);
+    const std::vector<int>& cols = samples.columns;
+    const std::vector<int>& rows = samples.rows;
+    ArgbImage out;
+    out.width = static_cast<int>(cols.size());
+    out.height = static_cast<int>(rows.size());
+    out.pixels.resize(cols.size() * rows.size());
+    Inflater inflater(chunks);
+    bool filtersKnown = true;
+    png::Pass passes[7];
+    const int count = png::passesOf(f, passes);
+    for (int i = 0; i < count; ++i) {
+        const png::Pass& p = passes[i];
+        const std::size_t bytes = png::rowBytes(f, p.width);
+        std::vector<std::uint8_t> row(bytes + 1), prior(bytes + 1);
+        for (int y = 0; y < p.height; ++y) {
+            if (auto done = inflater.fill(row.data(), row.size(), notValid); !done) return Out::failure(done.error());
+            if (!filtersKnown) continue;
+            if (!png::unfilterRow(f, row.data(), y > 0 ? prior.data() + 1 : nullptr, bytes)) {
+                filtersKnown = false;
+                continue;
+            }
+            const int pictureRow = p.y0 + y * p.dy;
+            for (auto at = std::lower_bound(rows.begin(), rows.end(), pictureRow); at != rows.end() && *at == pictureRow;
+                 ++at) {
+                std::uint32_t* dst = out.pixels.data() + std::size_t(at - rows.begin()) * cols.size();
+                for (std::size_t dx = 0; dx < cols.size(); ++dx) {
+                    const int offset = cols[dx] - p.x0;
+                    if (offset >= 0 && offset % p.dx == 0) dst[dx] = png::pixelOf(f, row.data() + 1, offset / p.dx);
+                }
+            }
+            row.swap(prior);
+        }
+    }
+    if (!filtersKnown) return Out::failure(notValid);
+    return out;
 }
 
 }  // namespace pictures

@@ -41,6 +41,15 @@ int passesOf(const Format& f, Pass out[7]);
 // Bytes of filtered data the picture needs: each row one filter byte more.
 std::uint64_t rawBytes(const Format& f);
 
+// Bytes of one row of `pixels` pixels, without its filter byte.
+std::size_t rowBytes(const Format& f, int pixels);
+// Undoes the filter of one stored row in place: `filtered` is its filter
+// byte and `bytes` bytes, `prior` the pass's row before it unfiltered (null
+// for its first row). False when the filter does not exist.
+bool unfilterRow(const Format& f, std::uint8_t* filtered, const std::uint8_t* prior, std::size_t bytes);
+// Pixel x of an unfiltered row.
+std::uint32_t pixelOf(const Format& f, const std::uint8_t* row, int x);
+
 // Undoes the row filters of every pass in place and writes the pixels.
 // False when a row names a filter that does not exist.
 bool decodeRows(const Format& f, std::uint8_t* raw, ArgbImage& image);

@@ -114,6 +114,14 @@ std::uint64_t rawBytes(const Format& f) {
     return total;
 }
 
+std::size_t rowBytes(const Format& f, int pixels) { return bytesForPixels(f, pixels); }
+
+bool unfilterRow(const Format& f, std::uint8_t* filtered, const std::uint8_t* prior, std::size_t bytes) {
+    return unfilter(filtered[0], filtered + 1, prior, bytes, std::max<std::size_t>(1, f.bitsPerPixel() / 8));
+}
+
+std::uint32_t pixelOf(const Format& f, const std::uint8_t* row, int x) { return pixelAt(f, row, x); }
+
 bool decodeRows(const Format& f, std::uint8_t* raw, ArgbImage& image) {
     Pass passes[7];
     const int count = passesOf(f, passes);

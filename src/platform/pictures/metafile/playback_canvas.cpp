@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "metafile_canvas.h"
+#include "playback_canvas.h"
 
 #include <algorithm>
 #include <cmath>
@@ -30,10 +30,17 @@ int penPixels(double width) {
 }  // namespace
 
 // Half a pixel rounds up, as the records' own integers do.
-std::int32_t Canvas::toPixel(double v) { return std::int32_t(std::floor(clampFar(v) + 0.5)); }
-raster::Point Canvas::toPixel(PointF p) { return {toPixel(p.x), toPixel(p.y)}; }
+std::int32_t PlaybackCanvas::toPixel(double v) {
+    if (!(v > -kFar && v < kFar)) v = clampFar(v);
+    // floor(v + 0.5) without a call into the maths library, which every
+    // point of every figure would pay for: truncation rounds up below zero.
+    const double t = v + 0.5;
+    const auto i = std::int32_t(t);
+    return i > t ? i - 1 : i;
+}
+raster::Point PlaybackCanvas::toPixel(PointF p) { return {toPixel(p.x), toPixel(p.y)}; }
 
-Canvas::Canvas(int width, int height, PlaybackBudget& budget)
+PlaybackCanvas::PlaybackCanvas(int width, int height, PlaybackBudget& budget)
     : surface_(std::max(0, width), std::max(0, height), raster::Surface::Fill::Uninitialised), budget_(budget) {
     // Transparent where nothing is drawn, and white underneath: a raster
     // operation that reads the picture reads the white it is shown on, so
@@ -41,16 +48,18 @@ Canvas::Canvas(int width, int height, PlaybackBudget& budget)
     std::fill_n(surface_.bits(), std::size_t(surface_.width()) * surface_.height(), kUndrawn);
 }
 
-ArgbImage Canvas::take() {
-    ArgbImage out;
-    out.width = width();
-    out.height = height();
-    out.pixels.assign(surface_.bits(), surface_.bits() + std::size_t(width()) * height());
-    return out;
+raster::Surface PlaybackCanvas::release() {
+    saved_.clear();
+    surface_.resetPlaybackState();
+    return std::move(surface_);
 }
 
-Canvas::PixelShape Canvas::toPixels(const Shape& shape) const {
-    PixelShape out;
+PlaybackCanvas::PixelContours PlaybackCanvas::toPixels(const Contours& shape) const {
+    PixelContours out;
+    std::size_t total = 0;
+    for (const Contour& c : shape) total += c.points.size();
+    out.points.reserve(total);
+    out.counts.reserve(shape.size());
     for (const Contour& c : shape) {
         for (PointF p : c.points) out.points.push_back(toPixel(p));
         out.counts.push_back(c.points.size());
@@ -58,7 +67,7 @@ Canvas::PixelShape Canvas::toPixels(const Shape& shape) const {
     return out;
 }
 
-bool Canvas::afford(const std::vector<raster::Point>& points, std::int64_t reach, std::uint64_t perRow) {
+bool PlaybackCanvas::afford(const std::vector<raster::Point>& points, std::int64_t reach, std::uint64_t perRow) {
     std::uint64_t work = points.size() + 1;
     if (!points.empty()) {
         std::int64_t l = points[0].x, t = points[0].y, r = l, b = t;
@@ -73,34 +82,44 @@ bool Canvas::afford(const std::vector<raster::Point>& points, std::int64_t reach
     return budget_.take(work);
 }
 
-void Canvas::setPen(double width, raster::Colour colour) {
+void PlaybackCanvas::setPen(double width, raster::Colour colour) {
     surface_.setPenColour(colour);
     surface_.setPenWidth(penPixels(width));
 }
 
-void Canvas::combineClip(const Shape& shape, FillRule rule, ClipCombine how) {
+void PlaybackCanvas::restore(int levels) {
+    if (levels <= 0 || std::size_t(levels) > saved_.size()) return;
+    surface_.setClip(saved_[saved_.size() - std::size_t(levels)]);
+    saved_.resize(saved_.size() - std::size_t(levels));
+}
+
+void PlaybackCanvas::combineClip(const Contours& shape, FillRule rule, ClipCombine how) {
     if (how == ClipCombine::Copy && shape.empty()) {
         surface_.setClip(nullptr);
         return;
     }
-    const PixelShape s = toPixels(shape);
+    const PixelContours s = toPixels(shape);
     if (!afford(s.points, 0, s.points.size())) return;
     budget_.charge(std::uint64_t(width()) * height());
-    std::vector<std::uint8_t> area =
-        raster::coverageMask(width(), height(), s.points.data(), s.counts.data(), s.counts.size(), rule);
+    raster::ClipArea area =
+        raster::coverageArea(width(), height(), s.points.data(), s.counts.data(), s.counts.size(), rule);
     surface_.setClip(raster::combineClip(surface_.clip(), std::move(area), how));
 }
 
-void Canvas::fill(const Shape& shape, FillRule rule, raster::Colour colour) {
-    const PixelShape s = toPixels(shape);
+void PlaybackCanvas::fill(const Contours& shape, FillRule rule, const Brush& brush) {
+    const PixelContours s = toPixels(shape);
     if (!afford(s.points, 0, s.points.size())) return;
     surface_.setBrushHollow(false);
-    surface_.setBrushColour(colour);
+    surface_.setBrushColour(brush.colour);
     surface_.fillArea(s.points.data(), s.counts.data(), s.counts.size(), rule);
 }
 
-void Canvas::stroke(const Shape& shape, double width, raster::Colour colour) {
-    setPen(width, colour);
+void PlaybackCanvas::stroke(const Contours& shape, double width, const Pen& pen) {
+    if (pen.style) {
+        styledStroke(shape, width, pen);
+        return;
+    }
+    setPen(width, pen.colour);
     const std::int64_t reach = surface_.penWidth();
     for (const Contour& c : shape) {
         if (c.points.size() < 2) continue;
@@ -126,8 +145,17 @@ void Canvas::stroke(const Shape& shape, double width, raster::Colour colour) {
     }
 }
 
-void Canvas::boxFigure(BoxFigure kind, const DeviceBox& box, PointF corner, const Pen& pen, double penWidth,
+void PlaybackCanvas::boxFigure(BoxFigure kind, const DeviceBox& box, PointF corner, const Pen& pen, double penWidth,
                        const Brush& brush) {
+    if (pen.style && !pen.null) {
+        // The inside as without a pen, then the outline in the pen's style.
+        boxFigure(kind, box, corner, Pen{true, 0, 0}, 0, brush);
+        stroke(kind == BoxFigure::Rectangle ? rectangleContours(box)
+               : kind == BoxFigure::Ellipse ? ellipseContours(box)
+                                            : roundRectContours(box, corner),
+               penWidth, pen);
+        return;
+    }
     if (pen.null && brush.null) return;
     raster::Point a = toPixel(PointF{box.left, box.top}), b = toPixel(PointF{box.right, box.bottom});
     if (pen.null) {
@@ -151,28 +179,32 @@ void Canvas::boxFigure(BoxFigure kind, const DeviceBox& box, PointF corner, cons
     }
 }
 
-void Canvas::polyBezier(const std::vector<PointF>& controls, double width, raster::Colour colour) {
-    if (controls.size() < 4) return;
+void PlaybackCanvas::polyBezier(const std::vector<PointF>& controls, double width, const Pen& pen) {
+    if (pen.null || controls.size() < 4) return;
+    if (pen.style) {
+        stroke(Contours{Contour{flattenPathBezier(controls), false}}, width, pen);
+        return;
+    }
     // A start point and whole segments only.
     const std::size_t count = controls.size() - (controls.size() - 1) % 3;
     std::vector<raster::Point> pts;
     pts.reserve(count);
     for (std::size_t i = 0; i < count; ++i) pts.push_back(toPixel(controls[i]));
-    setPen(width, colour);
+    setPen(width, pen.colour);
     // A segment is at most 2^10 pieces, each within the control points' extent.
     if (!afford(pts, surface_.penWidth(), (count / 3) << 10)) return;
     surface_.polyBezier(pts.data(), pts.size());
 }
 
-void Canvas::setPixel(PointF at, raster::Colour colour) {
+void PlaybackCanvas::setPixel(PointF at, Colour colour) {
     budget_.charge(1);
     surface_.setPixel(toPixel(at), colour);
 }
 
-void Canvas::floodFill(PointF at, raster::Colour colour, FloodKind kind, raster::Colour brush) {
+void PlaybackCanvas::floodFill(PointF at, Colour colour, FloodKind kind, const Brush& brush) {
     budget_.charge(2 * std::uint64_t(width()) * height());
     surface_.setBrushHollow(false);
-    surface_.setBrushColour(brush);
+    surface_.setBrushColour(brush.colour);
     if (kind == FloodKind::Surface)
         surface_.floodFillSurface(toPixel(at), colour);
     else

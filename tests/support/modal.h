@@ -2,6 +2,8 @@
 #pragma once
 
 #include <QApplication>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QTimer>
 #include <QWidget>
@@ -37,4 +39,13 @@ inline void whenMessageBoxAppears(std::function<void(QWidget*)> answer) {
 // The next pop-up: a menu opened by the caller.
 inline void whenPopupAppears(std::function<void(QWidget*)> answer) {
     whenShown(&QApplication::activePopupWidget, std::move(answer));
+}
+
+// Types a name into a file dialog's name field, as a user does; the dialog
+// may still be selecting the name it opened on in its list.
+inline void typeName(QFileDialog* dialog, const QString& name) {
+    if (auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+        edit->setText(name);
+    else
+        dialog->selectFile(name);
 }

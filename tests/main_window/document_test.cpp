@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // New, Open, Save, Save As and the close check through the real menus, with
 // the dialogs and the save-changes question answered as a user would.
+#include <sys/resource.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -405,6 +407,24 @@ TEST_F(DocumentTest, FailedSavesChangeNothingAndStopTheCommandThatAsked) {
         EXPECT_TRUE(form->isVisible());
         ASSERT_TRUE(QDir(folder.path()).rmdir("doc.bmp"));
     }
+}
+
+// A file size limit below the picture's size makes the save a write error
+// in the error box, not the end of the program: the old file whole and
+// nothing left beside it.
+TEST_F(DocumentTest, ASaveOverTheFileSizeLimitIsAWriteError) {
+    enter(State::Changed);
+    const auto before = files();
+    rlimit saved{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    rlimit small = saved;
+    small.rlim_cur = static_cast<rlim_t>(before["doc.bmp"].size() / 2);
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    const QStringList shown = run(Command::Save, {});
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    EXPECT_EQ(shown, QStringList{"error: Cannot create file " + path("doc.bmp")});
+    EXPECT_EQ(files(), before);
+    EXPECT_EQ(flags(), kChanged);
 }
 
 // The desktop session's end asks the main window's close query: refused by
