@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "raster/clip_area.h"
 #include "raster/ellipse_rows.h"
 #include "raster/surface.h"
 
@@ -112,6 +113,13 @@ TEST(Shapes, HugeEllipseEdgeCrossesThePicture) {
     EXPECT_EQ(s.row(0)[15], brushOf(s));
 }
 
+// A clip that keeps every pixel: drawing then takes the general path.
+raster::ClipMask wholePicture(int width, int height) {
+    auto area = std::make_shared<raster::ClipArea>(width, height);
+    for (int y = 0; y < height; ++y) area->add(y, 0, width);
+    return area;
+}
+
 // A figure wholly inside the picture is worked out row by row as it is
 // painted, with 64-bit searches on radii below 2^16 and 128-bit ones above;
 // under a clip that keeps every pixel it takes the general path instead, and
@@ -132,9 +140,7 @@ TEST(Shapes, WholeFiguresMatchTheGeneralPath) {
         Surface whole(c.width, c.height), general(c.width, c.height);
         for (Surface* s : {&whole, &general}) {
             setUpPens(*s, 1);
-            if (s == &general)
-                s->setClip(std::make_shared<const std::vector<std::uint8_t>>(
-                    static_cast<std::size_t>(c.width) * c.height, std::uint8_t(1)));
+            if (s == &general) s->setClip(wholePicture(c.width, c.height));
             if (c.round)
                 s->roundRect(c.left, c.top, c.right, c.bottom, 30, 30);
             else
@@ -165,8 +171,7 @@ TEST(Shapes, PolygonByBandsMatchesTheGeneralPath) {
         Surface banded(100, 80), general(100, 80);
         for (Surface* s : {&banded, &general}) {
             setUpPens(*s, 1);
-            if (s == &general)
-                s->setClip(std::make_shared<const std::vector<std::uint8_t>>(100 * 80, std::uint8_t(1)));
+            if (s == &general) s->setClip(wholePicture(100, 80));
             s->polygon(polygons[i].data(), polygons[i].size());
         }
         EXPECT_TRUE(std::equal(banded.bits(), banded.bits() + 100 * 80, general.bits())) << "polygon " << i;
