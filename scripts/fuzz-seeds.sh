@@ -9,7 +9,7 @@ fuzz_seeds() {
     case $name in
         fuzz_bmp) dirs+=("$data/pictures/bmpsuite") ;;
         fuzz_ico) dirs+=("$data/pictures/ico") ;;
-        fuzz_metafile*) dirs+=("$data/pictures/metafile" "$data/pictures/metafiles-recorded") ;;
+        fuzz_metafile*) dirs+=("$data/pictures/metafile" "$data/pictures/metafiles-recorded" "$data/pictures/metafile-external") ;;
     esac
     for d in "${dirs[@]}"; do [ -d "$d" ] && echo "$d"; done
 }

@@ -385,10 +385,11 @@ void printRatios(const std::vector<Result>& results) {
         std::printf("  %dx%d RLE8  time %.4f  peak %.4f\n", r.size.width, r.size.height,
                     r.previewRle.seconds / r.openRle.seconds, r.previewRle.peakOverBefore / r.openRle.peakOverBefore);
     std::printf("\npreview peak added beyond its pixels, MiB (goal: at most 16):\n");
-    for (const Result& r : results)
-        std::printf("  %dx%d  %+.1f  RLE8 %+.1f\n", r.size.width, r.size.height,
-                    (r.preview.peakOverBefore - previewBytes(r.size)) / kMiB,
-                    (r.previewRle.peakOverBefore - previewBytes(r.size)) / kMiB);
+    for (const Result& r : results) {
+        std::printf("  %dx%d  %+.1f", r.size.width, r.size.height, (r.preview.peakOverBefore - previewBytes(r.size)) / kMiB);
+        if (!r.size.metafile) std::printf("  RLE8 %+.1f", (r.previewRle.peakOverBefore - previewBytes(r.size)) / kMiB);
+        std::printf("\n");
+    }
     std::printf("\npreview as before over now, time and peak:\n");
     for (const Result& r : results)
         std::printf("  %dx%d  time %.0f  peak %.0f\n", r.size.width, r.size.height,

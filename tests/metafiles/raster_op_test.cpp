@@ -96,9 +96,16 @@ public:
         else wmfRecord(body_, 0x0418, {std::int16_t(r), std::int16_t(r), std::int16_t(l), std::int16_t(l)});
     }
 
-    // A bitmap operation without a source bitmap over the box at (x, y).
-    void patBlt(int x, int y, int w, int h, std::uint32_t rop) {
-        if (enhanced_) {
+    // A bitmap operation without a source bitmap over the box at (x, y); in
+    // the old form a PatBlt, or with `blit` the short form without a bitmap
+    // of that blit record (0x0940, 0x0B41, 0x0922, 0x0B23).
+    void patBlt(int x, int y, int w, int h, std::uint32_t rop, std::uint16_t blit = 0) {
+        if (!enhanced_ && blit != 0) {
+            std::vector<std::int16_t> p = {std::int16_t(rop & 0xFFFF), std::int16_t(rop >> 16)};
+            if (blit == 0x0B41 || blit == 0x0B23) p.insert(p.end(), {1, 1});  // the source's size
+            p.insert(p.end(), {0, 0, 0, std::int16_t(h), std::int16_t(w), std::int16_t(y), std::int16_t(x)});
+            wmfRecord(body_, blit, p);
+        } else if (enhanced_) {
             record(body_, 76, {0, 0, kSide, kSide, x, y, w, h, std::int32_t(rop), 0, 0, 0x3F800000, 0, 0,
                                0x3F800000, 0, 0, 0, 0, 0, 0, 0, 0});
         } else {
@@ -180,23 +187,38 @@ TEST(MetafileRasterOp, XorGradientMaskedByAndShowsOnlyInsideTheMask) {
         }
 }
 
-// Both forms paint a box without a source by the operation's colour: the
-// brush, black or white; the pen plays no part.
+// Both forms paint a box without a source as the operation's truth table
+// combines brush and picture; the pen plays no part, and an operation that
+// reads the source has none to read and leaves the box alone.
 TEST(MetafileRasterOp, BoxWithoutSourceBitmapIsPaintedAsItsOperationSays) {
-    constexpr std::uint32_t kPatCopy = 0x00F00021, kBlackness = 0x00000042, kWhiteness = 0x00FF0062;
     const struct {
         std::uint32_t rop, inside;  // as shown: 0xRRGGBB
-    } cases[] = {{kPatCopy, 0xFF0000}, {kBlackness, 0x000000}, {kWhiteness, 0xFFFFFF}};
-    for (bool enhanced : {true, false})
+    } cases[] = {
+        {0x00F00021, 0xFF0000},  // the brush
+        {0x00000042, 0x000000},  // black
+        {0x00FF0062, 0xFFFFFF},  // white
+        {0x00AA0029, 0x808080},  // the picture as it is
+        {0x00550009, 0x7F7F7F},  // the picture inverted
+        {0x005A0049, 0x7F8080},  // brush XOR picture
+        {0x000F0001, 0x00FFFF},  // the brush inverted
+        {0x00A000C9, 0x800000},  // brush AND picture
+        {0x00CC0020, 0x808080},  // the source: there is none
+        {0x00660046, 0x808080},  // source XOR picture: likewise
+    };
+    // The enhanced form's blit, the old form's PatBlt and its four blits.
+    const std::uint16_t forms[] = {0, 0, 0x0940, 0x0B41, 0x0922, 0x0B23};
+    for (std::size_t form = 0; form < std::size(forms); ++form)
         for (const auto& c : cases) {
-            const std::string name = std::string(enhanced ? "enhanced" : "old form") + ", operation " + std::to_string(c.rop);
+            const bool enhanced = form == 0;
+            const std::string name = std::string(enhanced ? "enhanced" : "old form") + " record " +
+                                     std::to_string(forms[form]) + ", operation " + std::to_string(c.rop);
             Script s(enhanced);
             s.pen(kNoPen);
             s.brush(0x808080);
             s.polygon({{0, 0}, {kSide, 0}, {kSide, kSide}, {0, kSide}});
             s.pen(0x00FF00);
             s.brush(0x0000FF);  // red
-            s.patBlt(8, 8, 16, 16, c.rop);
+            s.patBlt(8, 8, 16, 16, c.rop, forms[form]);
             const std::vector<std::uint32_t> shown = s.play();
             ASSERT_EQ(shown.size(), std::size_t(kSide * kSide)) << name;
             EXPECT_EQ(shown[8 * kSide + 8], c.inside) << name << ": first pixel";

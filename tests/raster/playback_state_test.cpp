@@ -235,7 +235,9 @@ TEST(PlaybackState, ClipsOfManyRunsCombinePixelByPixel) {
         for (int y = 0; y < h; ++y)
             for (const raster::ClipArea::Run* run = r->begin(y); run != r->end(y); ++run) {
                 EXPECT_LT(run->left, run->right) << int(c.how) << " row " << y;
-                if (run + 1 != r->end(y)) EXPECT_LT(run->right, (run + 1)->left) << int(c.how) << " row " << y;
+                if (run + 1 != r->end(y)) {
+                    EXPECT_LT(run->right, (run + 1)->left) << int(c.how) << " row " << y;
+                }
             }
     }
     // The comb's teeth are runs of their own on one row.

@@ -65,6 +65,45 @@ void walkPixels(SpanPainter& painter, const Walk& w, i64 first, i64 last) {
         painter.plot(v, lastU);
 }
 
+// Steps first..last of a dashed line, step k at `phase` + k of the dashes:
+// drawn pieces in the painter's value, skipped ones in the gap value or not.
+template <bool XMajor>
+void walkDashed(SpanPainter& painter, const Walk& w, i64 first, i64 last, i64 phase) {
+    Surface& s = painter.surface();
+    const PenDashes& d = Ink::dashes(s);
+    const i64 period = Ink::dashPeriod(s);
+    const std::uint32_t ink = painter.pixelValue();
+    const i64 twoDu = 2 * w.du, twoDv = 2 * w.dv;
+    const i128 start = i128(twoDv) * first + w.bias;
+    i64 m = static_cast<i64>(floorDiv(start, twoDu));
+    i64 err = static_cast<i64>(start - i128(m) * twoDu);
+    i64 u = w.u0 + w.su * first, v = w.v0 + w.sv * m;
+    // The piece step `first` is in, and how far into it.
+    i64 at = (phase + first) % period;
+    std::size_t piece = 0;
+    while (at >= d.lengths[piece]) at -= d.lengths[piece], piece = (piece + 1) % d.lengths.size();
+    std::uint32_t current = ink;
+    for (i64 k = first; k <= last; ++k) {
+        const bool drawn = piece % 2 == 0;
+        const std::uint32_t value = drawn ? ink : d.gap;
+        if (value != 0) {
+            if (value != current) painter.setPixelValue(current = value);
+            if (XMajor)
+                painter.plot(u, v);
+            else
+                painter.plot(v, u);
+        }
+        if (++at == d.lengths[piece]) at = 0, piece = (piece + 1) % d.lengths.size();
+        u += w.su;
+        err += twoDv;
+        if (err >= twoDu) {
+            err -= twoDu;
+            v += w.sv;
+        }
+    }
+    if (current != ink) painter.setPixelValue(ink);
+}
+
 }  // namespace
 
 void cosmeticLine(SpanPainter& painter, Point a, Point b) {
@@ -72,7 +111,21 @@ void cosmeticLine(SpanPainter& painter, Point a, Point b) {
     Walk w;
     bool xMajor = false;
     i64 first = 0, last = 0;
-    if (!walkOf(a, b, s.width(), s.height(), w, xMajor, first, last)) return;
+    if (!walkOf(a, b, w, xMajor)) return;
+    // A dashed pen's pieces run on from line to line of one stroke, clipped
+    // away or not.
+    i64& phase = Ink::dashPhase(painter.surface());
+    const i64 dashFrom = phase;
+    const bool dashed = Ink::dashPeriod(s) > 0;
+    if (dashed) phase = (phase + w.du) % Ink::dashPeriod(s);
+    if (!clipSteps(w, xMajor ? s.width() : s.height(), xMajor ? s.height() : s.width(), first, last)) return;
+    if (dashed) {
+        if (xMajor)
+            walkDashed<true>(painter, w, first, last, dashFrom);
+        else
+            walkDashed<false>(painter, w, first, last, dashFrom);
+        return;
+    }
     if (xMajor)
         walkPixels<true>(painter, w, first, last);
     else

@@ -66,7 +66,13 @@ inline bool clipSteps(const Walk& w, i64 uSize, i64 vSize, i64& first, i64& last
 // The line from a to b, b left out, as seen along its major axis; false
 // when none of its pixels lies in a picture width x height. Its visible
 // steps are first..last.
+inline bool walkOf(Point a, Point b, Walk& w, bool& xMajor);
 inline bool walkOf(Point a, Point b, i64 width, i64 height, Walk& w, bool& xMajor, i64& first, i64& last) {
+    return walkOf(a, b, w, xMajor) && clipSteps(w, xMajor ? width : height, xMajor ? height : width, first, last);
+}
+
+// The line from a to b unclipped; false when it has no length.
+inline bool walkOf(Point a, Point b, Walk& w, bool& xMajor) {
     const i64 dx = i64(b.x) - a.x, dy = i64(b.y) - a.y;
     if (dx == 0 && dy == 0) return false;
     xMajor = (dx < 0 ? -dx : dx) >= (dy < 0 ? -dy : dy);
@@ -81,7 +87,7 @@ inline bool walkOf(Point a, Point b, i64 width, i64 height, Walk& w, bool& xMajo
     // A half rounds towards the smaller coordinate: down when v grows, up in
     // magnitude when it shrinks.
     w.bias = w.sv > 0 ? w.du - 1 : w.du;
-    return clipSteps(w, xMajor ? width : height, xMajor ? height : width, first, last);
+    return true;
 }
 
 }  // namespace raster::detail::cosmetic

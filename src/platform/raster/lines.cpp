@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // LineTo, Polyline and the pen stroke every outline is drawn with.
 #include "pen_path.h"
+#include "surface_ink.h"
 #include "pen_stroke.h"
 #include "span_painter.h"
 #include "surface.h"
@@ -27,6 +28,7 @@ void PenPath::add(Point p) {
 
 void strokePolyline(SpanPainter& painter, const Point* points, std::size_t count, int width, Closure closure) {
     if (points == nullptr || count < 2) return;
+    Ink::dashPhase(painter.surface()) = 0;
     PenPath path(painter, width);
     for (std::size_t i = 0; i < count; ++i) path.add(points[i]);
     if (closure == Closure::Closed) path.add(points[0]);
@@ -38,6 +40,7 @@ Rect Surface::lineTo(Point to) {
     const Point from = position_;
     position_ = to;
     SpanPainter painter(*this, penPixel());
+    dashPhase_ = 0;
     if (penWidth_ <= 1)
         detail::cosmeticLine(painter, from, to);
     else

@@ -11,7 +11,9 @@ Rect Surface::polygon(const Point* points, std::size_t count) {
     SpanPainter painter(*this, brushPixel());
     // A single point has neither inside nor outline.
     if (points == nullptr || count < 2) return painter.changed();
-    if (penWidth_ <= 1 && detail::Ink::writesPlainly(*this)) {
+    // A solid one-pixel outline with plain stores leaves the same picture
+    // whatever the order of its writes and the fill's.
+    if (penWidth_ <= 1 && detail::Ink::writesPlainly(*this) && detail::Ink::dashPeriod(*this) == 0) {
         detail::paintThinOutlinedPolygon(painter, points, count, penPixel());
         return painter.changed();
     }

@@ -80,11 +80,13 @@ void Surface::resetCanvasState() {
 }
 
 std::uint32_t Surface::penPixel() const {
+    if (penTiled_ && brushTile_) return kTileInk;
     return toPixel(penMode_ == PenMode::NotCopy ? ~penColour_ & 0x00FFFFFFu : penColour_);
 }
 
 std::uint32_t Surface::brushPixel() const {
     if (brushHollow_) return kNoInk;
+    if (brushTile_) return kTileInk;
     return toPixel(penMode_ == PenMode::NotCopy ? ~brushColour_ & 0x00FFFFFFu : brushColour_);
 }
 
@@ -146,7 +148,28 @@ void Surface::resetPlaybackState() {
     updatePlain();
 }
 
-void Surface::updatePlain() { plain_ = !brushHollow_ && rasterOp_ == RasterOp::CopyPen && !clip_; }
+void Surface::updatePlain() { plain_ = !brushHollow_ && !brushTile_ && rasterOp_ == RasterOp::CopyPen && !clip_; }
+
+void Surface::setPenDashes(PenDashes dashes) {
+    int period = 0;
+    for (int len : dashes.lengths) {
+        if (len <= 0 || len > 1024) {
+            period = 0;
+            break;
+        }
+        period += len;
+    }
+    if (period == 0 || dashes.lengths.size() % 2 != 0) dashes.lengths.clear(), period = 0;
+    penDashes_ = std::move(dashes);
+    dashPeriod_ = period;
+}
+
+void Surface::setBrushTile(SharedBrushTile tile) {
+    const bool usable = tile && tile->width > 0 && tile->height > 0 &&
+                        tile->pixels.size() == static_cast<std::size_t>(tile->width) * tile->height;
+    brushTile_ = usable ? std::move(tile) : nullptr;
+    updatePlain();
+}
 
 void Surface::beginInk() {
     if (onceTop_ >= onceBottom_) return;
@@ -158,6 +181,10 @@ void Surface::beginInk() {
 void Surface::writeMixed(std::uint32_t* at, std::size_t count, std::uint32_t value) {
     if ((value & 0xFF000000u) == 0 || rasterOp_ == RasterOp::Nop || count == 0) return;
     const std::size_t first = static_cast<std::size_t>(at - pixels_.get());
+    if (value == kTileInk && brushTile_) {
+        writeTiled(at, count, first);
+        return;
+    }
     // A run never wraps to the next row, so its row is that of its start.
     const int y = static_cast<int>(first / static_cast<std::size_t>(width_));
     const bool reads = readsDestination(rasterOp_);
@@ -190,6 +217,43 @@ void Surface::writeMixed(std::uint32_t* at, std::size_t count, std::uint32_t val
         return;
     }
     const std::int64_t x0 = static_cast<std::int64_t>(first % static_cast<std::size_t>(width_));
+    const std::int64_t x1 = x0 + static_cast<std::int64_t>(count);
+    for (const ClipArea::Run* r = clip_->begin(y); r != clip_->end(y) && r->left < x1; ++r) {
+        const std::int64_t from = std::max<std::int64_t>(r->left, x0), to = std::min<std::int64_t>(r->right, x1);
+        if (from < to) write(static_cast<std::size_t>(from - x0), static_cast<std::size_t>(to - x0));
+    }
+}
+
+void Surface::writeTiled(std::uint32_t* at, std::size_t count, std::size_t first) {
+    const BrushTile& tile = *brushTile_;
+    const int y = static_cast<int>(first / static_cast<std::size_t>(width_));
+    const std::int64_t x0 = static_cast<std::int64_t>(first % static_cast<std::size_t>(width_));
+    const std::uint32_t* tileRow = tile.pixels.data() + static_cast<std::size_t>(y % tile.height) * tile.width;
+    const bool reads = readsDestination(rasterOp_);
+    std::uint8_t* once = nullptr;
+    if (reads) {
+        if (once_.empty()) once_.assign(static_cast<std::size_t>(width_) * height_, 0);
+        onceTop_ = onceTop_ >= onceBottom_ ? y : std::min(onceTop_, y);
+        onceBottom_ = std::max(onceBottom_, y + 1);
+        once = once_.data() + first;
+    }
+    // Pixels [from, to) of the run, each from its cell of the tile.
+    const auto write = [&](std::size_t from, std::size_t to) {
+        int tx = static_cast<int>((x0 + static_cast<std::int64_t>(from)) % tile.width);
+        for (std::size_t i = from; i < to; ++i, tx = tx + 1 == tile.width ? 0 : tx + 1) {
+            const std::uint32_t v = tileRow[tx];
+            if ((v & 0xFF000000u) == 0) continue;
+            if (once) {
+                if (once[i]) continue;
+                once[i] = 1;
+            }
+            at[i] = combine(rasterOp_, at[i], v);
+        }
+    };
+    if (!clip_) {
+        write(0, count);
+        return;
+    }
     const std::int64_t x1 = x0 + static_cast<std::int64_t>(count);
     for (const ClipArea::Run* r = clip_->begin(y); r != clip_->end(y) && r->left < x1; ++r) {
         const std::int64_t from = std::max<std::int64_t>(r->left, x0), to = std::min<std::int64_t>(r->right, x1);

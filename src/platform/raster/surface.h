@@ -54,6 +54,24 @@ enum class RasterOp : std::uint8_t {
     MaskPen, NotXorPen, Nop, MergeNotPen, CopyPen, MergePenNot, MergePen, White
 };
 
+// A brush's pattern: stored pixel values (or kNoInk, where the brush leaves
+// the picture alone), `width` x `height`, repeated from the picture's origin.
+struct BrushTile {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint32_t> pixels;
+};
+using SharedBrushTile = std::shared_ptr<const BrushTile>;
+
+// A one-pixel pen's dashes: the lengths, in pixels along each line's major
+// axis, of its drawn and skipped pieces, a drawn one first, repeated along a
+// polyline; the skipped pixels take `gap`, a stored pixel value, or are
+// left alone when it is 0 (kNoInk). No lengths draw solid lines.
+struct PenDashes {
+    std::vector<int> lengths;
+    std::uint32_t gap = 0;
+};
+
 // Which pixels drawing may change, as runs on each row. Shared by whoever
 // keeps it (saved drawing states) until it is replaced.
 using ClipMask = std::shared_ptr<const ClipArea>;
@@ -139,6 +157,17 @@ public:
     void setBrushHollow(bool hollow);
     RasterOp rasterOp() const { return rasterOp_; }
     void setRasterOp(RasterOp op);
+    // A brush tile paints every figure's inside by its pattern in place of
+    // the brush colour; none (or an empty one) goes back to the colour.
+    const SharedBrushTile& brushTile() const { return brushTile_; }
+    void setBrushTile(SharedBrushTile tile);
+    // The pen draws with the brush tile too, while there is one: for a
+    // figure whose edge is part of its inside.
+    void setPenTiled(bool tiled) { penTiled_ = tiled; }
+    // Dashes for pens of width 0 and 1 on lines and polylines; wider pens
+    // and the outlines of boxes and ellipses stay solid.
+    const PenDashes& penDashes() const { return penDashes_; }
+    void setPenDashes(PenDashes dashes);
     const ClipMask& clip() const { return clip_; }
     // A clip of any other size than the picture's removes the clip.
     void setClip(ClipMask clip);
@@ -164,6 +193,8 @@ private:
     // into this surface's pixels.
     bool writesPlainly() const { return plain_; }
     void writeMixed(std::uint32_t* at, std::size_t count, std::uint32_t value);
+    // writeMixed of the brush tile's pixels; `first` is the index of `at`.
+    void writeTiled(std::uint32_t* at, std::size_t count, std::size_t first);
     // Starts a new ink: within one, a pixel that a raster operation reading
     // the destination already changed is not changed again, as figures made
     // of overlapping pieces (a wide pen's ends and bodies) would otherwise
@@ -190,6 +221,12 @@ private:
 
     void updatePlain();
     bool brushHollow_ = false;
+    SharedBrushTile brushTile_;
+    bool penTiled_ = false;
+    PenDashes penDashes_;
+    int dashPeriod_ = 0;
+    // How far along its dashes the stroke being drawn is.
+    std::int64_t dashPhase_ = 0;
     RasterOp rasterOp_ = RasterOp::CopyPen;
     ClipMask clip_;
     bool plain_ = true;
@@ -206,5 +243,9 @@ private:
 // The stored pixel value a hollow brush gives: it has no opaque byte, which
 // every colour drawn has, so a mixed write knows to leave the pixel alone.
 inline constexpr std::uint32_t kNoInk = 0;
+// The stored pixel value a tiled brush gives: a mixed write takes each
+// pixel's value from the tile instead. Its opaque byte is neither a colour's
+// nor kNoInk's.
+inline constexpr std::uint32_t kTileInk = 0x01000000u;
 
 }  // namespace raster

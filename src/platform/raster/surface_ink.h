@@ -19,6 +19,9 @@ public:
         s.writeMixed(at, count, value);
     }
     static void begin(Surface& s) { s.beginInk(); }
+    static const PenDashes& dashes(const Surface& s) { return s.penDashes_; }
+    static int dashPeriod(const Surface& s) { return s.dashPeriod_; }
+    static std::int64_t& dashPhase(Surface& s) { return s.dashPhase_; }
 };
 
 }  // namespace raster::detail

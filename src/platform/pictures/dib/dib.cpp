@@ -16,7 +16,22 @@ namespace pictures {
 
 namespace {
 
-// Takes the alpha of the fourth bytes that hasStoredAlpha found.
+// A blend's bitmap takes the alpha of its fourth bytes as an icon's does,
+// bit fields that leave them to no colour included.
+bool blendAlpha(const dib::Layout& l, const std::uint8_t* bits) {
+    if (l.bitCount != 32) return false;
+    if (l.compression == dib::Compression::None) return dib::hasStoredAlpha(l, bits);
+    if (l.compression != dib::Compression::BitFields || ((l.red.mask | l.green.mask | l.blue.mask) & 0xFF000000u) != 0)
+        return false;
+    for (int sy = 0; sy < l.height; ++sy) {
+        const std::uint8_t* src = bits + sy * l.rowBytes;
+        for (int x = 0; x < l.width; ++x)
+            if (src[4 * x + 3] != 0) return true;
+    }
+    return false;
+}
+
+// Takes the alpha of the fourth bytes that hasStoredAlpha or blendAlpha found.
 void takeStoredAlpha(const dib::Layout& l, const std::uint8_t* bits, ArgbImage& image) {
     for (int sy = 0; sy < l.height; ++sy) {
         const std::uint8_t* src = bits + sy * l.rowBytes;
@@ -60,6 +75,7 @@ Result<ArgbImage> decodeDib(const std::uint8_t* info, std::size_t infoSize, cons
     image.pixels.resize(std::size_t(l.width) * l.height);
     if (auto done = dib::decodePixels(l, bits, bitsSize, {image.pixels.data(), std::size_t(l.width)}, 0); !done)
         return Result<ArgbImage>::failure(done.error());
+    if (options.image == DibImage::StoredAlpha && !l.hasAlpha && blendAlpha(l, bits)) takeStoredAlpha(l, bits, image);
     if ((options.image == DibImage::IconWithMask) && !l.hasAlpha) {
         if (dib::hasStoredAlpha(l, bits)) takeStoredAlpha(l, bits, image);
         else if (auto done = applyAndMask(l, bits, bitsSize, image); !done)

@@ -17,7 +17,9 @@
 namespace pictures {
 
 // Icon images store twice their height (colour bitmap then AND mask).
-enum class DibImage { Plain, IconWithMask };
+// StoredAlpha: a plain image whose 32-bit pixels keep their fourth bytes as
+// alpha, unless all of them are zero.
+enum class DibImage { Plain, IconWithMask, StoredAlpha };
 
 }  // namespace pictures
 

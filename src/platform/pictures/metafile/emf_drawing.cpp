@@ -71,9 +71,11 @@ bool EmfPlayer::figureRecord(std::uint32_t type, ByteReader& r) {
     case emr::Rectangle:
     case emr::Ellipse:
     case emr::RoundRect: {
-        // The box is stored with its far edges inside it.
+        // The box is stored with its far edges inside it: they are one
+        // device pixel in from where the figure ends, however the mapping
+        // scales.
         const PointF a = readPointL(r), b = readPointL(r);
-        const PointF far{b.x + 1, b.y + 1};
+        const PointF far = dc_.onePixelOn(b);
         if (type == emr::Rectangle) dc_.rectangle(a, far);
         else if (type == emr::Ellipse) dc_.ellipse(a, far);
         else dc_.roundRect(a, far, readPointL(r));
@@ -86,6 +88,11 @@ bool EmfPlayer::figureRecord(std::uint32_t type, ByteReader& r) {
         const auto kind = type == emr::Arc ? DcPlayer::ArcKind::Arc
                           : type == emr::Chord ? DcPlayer::ArcKind::Chord : DcPlayer::ArcKind::Pie;
         dc_.arc(a, {b.x + 1, b.y + 1}, s, e, kind);
+        return true;
+    }
+    case emr::ArcTo: {
+        const PointF a = readPointL(r), b = readPointL(r), s = readPointL(r), e = readPointL(r);
+        dc_.arcTo(a, {b.x + 1, b.y + 1}, s, e);
         return true;
     }
     case emr::ExtFloodFill: {
@@ -234,11 +241,11 @@ bool EmfPlayer::textRecord(std::uint32_t type, ByteReader& r) {
 // Decodes the bitmap a blit record carries; both parts must lie inside the
 // record, checked in 64 bits so hostile offsets cannot wrap.
 bool EmfPlayer::decodeBitmap(ByteReader& r, std::uint32_t offBmi, std::uint32_t cbBmi, std::uint32_t offBits,
-                             std::uint32_t cbBits, ArgbImage& out) {
+                             std::uint32_t cbBits, ArgbImage& out, DibImage kind) {
     const std::uint64_t size = r.size();
     if (cbBmi == 0 || std::uint64_t(offBmi) + cbBmi > size || std::uint64_t(offBits) + cbBits > size) return false;
     Result<ArgbImage> img =
-        decodeDib(r.data() + offBmi, cbBmi, r.data() + offBits, cbBits, DibOptions{DibImage::Plain, dc_.pixelAllowance()});
+        decodeDib(r.data() + offBmi, cbBmi, r.data() + offBits, cbBits, DibOptions{kind, dc_.pixelAllowance()});
     if (!img) return false;
     out = img.take();
     return true;
@@ -264,7 +271,7 @@ void EmfPlayer::blit(ByteReader& r, bool stretch) {
     const std::uint32_t offBmi = r.u32(), cbBmi = r.u32(), offBits = r.u32(), cbBits = r.u32();
     const PointF srcSize = stretch ? readPointL(r) : destSize;
     if (cbBmi == 0) {
-        dc_.patternBlt(dest, destSize, rop);
+        dc_.blitWithoutSource(dest, destSize, rop);
         return;
     }
     ArgbImage img;
@@ -279,12 +286,48 @@ void EmfPlayer::setDiBitsToDevice(ByteReader& r) {
     if (decodeBitmap(r, offBmi, cbBmi, offBits, cbBits, img)) dc_.image(img, dest, size, src, size, kSourceCopy);
 }
 
+void EmfPlayer::alphaBlend(ByteReader& r) {
+    r.skip(16);
+    const PointF dest = readPointL(r), destSize = readPointL(r);
+    r.u8();  // the blend operation: only "over" exists
+    r.u8();  // flags, unused
+    Placement::Blend blend;
+    blend.active = true;
+    blend.constantAlpha = r.u8();
+    blend.sourceAlpha = (r.u8() & 0x01) != 0;
+    const PointF src = readPointL(r);
+    r.skip(24 + 4 + 4);  // source transform, background colour, colour usage
+    const std::uint32_t offBmi = r.u32(), cbBmi = r.u32(), offBits = r.u32(), cbBits = r.u32();
+    const PointF srcSize = readPointL(r);
+    ArgbImage img;
+    if (decodeBitmap(r, offBmi, cbBmi, offBits, cbBits, img, blend.sourceAlpha ? DibImage::StoredAlpha : DibImage::Plain))
+        dc_.image(img, dest, destSize, src, srcSize, kSourceCopy, blend);
+}
+
 bool EmfPlayer::bitmapRecord(std::uint32_t type, ByteReader& r) {
     switch (type) {
     case emr::StretchDiBits: stretchDiBits(r); return true;
     case emr::BitBlt: blit(r, false); return true;
     case emr::StretchBlt: blit(r, true); return true;
     case emr::SetDiBitsToDevice: setDiBitsToDevice(r); return true;
+    case emr::AlphaBlend: alphaBlend(r); return true;
+    case emr::GradientFill: {
+        r.skip(16);
+        const std::uint32_t vertexCount = r.u32(), shapes = r.u32(), mode = r.u32();
+        if (vertexCount > r.remaining() / 16) throw BadRecord{};
+        std::vector<GradientVertex> vertices(vertexCount);
+        for (GradientVertex& v : vertices) {
+            v.at = readPointL(r);
+            v.red = r.u16(), v.green = r.u16(), v.blue = r.u16();
+            r.u16();  // alpha, unused
+        }
+        const std::size_t per = mode == 2 ? 3 : 2;
+        if (shapes > r.remaining() / (4 * per)) throw BadRecord{};
+        std::vector<std::uint32_t> indices(std::size_t(shapes) * per);
+        for (std::uint32_t& i : indices) i = r.u32();
+        dc_.gradient(vertices, indices, int(mode));
+        return true;
+    }
     default: return false;
     }
 }

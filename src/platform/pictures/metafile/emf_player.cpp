@@ -123,22 +123,42 @@ bool EmfPlayer::stateRecord(std::uint32_t type, ByteReader& r) {
     case emr::ExtSelectClipRgn: {
         const std::uint32_t cb = r.u32();
         const ClipCombine how = clipCombine(r.u32());
-        std::vector<std::pair<PointF, PointF>> rects;
-        if (cb >= 32) {
-            r.skip(8);
-            const std::uint32_t count = r.u32();
-            r.skip(4 + 16);
-            if (count > r.remaining() / 16) throw StreamEnded{};
-            for (std::uint32_t i = 0; i < count; ++i) {
-                const PointF a = readPointL(r), b = readPointL(r);
-                rects.push_back({a, b});
-            }
+        dc_.clipRegion(readRegion(r, cb), how);
+        return true;
+    }
+    case emr::FillRgn:
+    case emr::PaintRgn: {
+        r.skip(16);  // bounds
+        const std::uint32_t cb = r.u32();
+        // FillRgn names its brush; PaintRgn paints with the selected one.
+        const Brush selected = dc_.dc().brush;
+        if (type == emr::FillRgn) {
+            const std::uint32_t index = r.u32();
+            if (index & 0x80000000u) dc_.selectStock(index & 0x7FFFFFFFu);
+            else if (GdiObject* o = slot(index); o && o->kind == GdiObject::Kind::Brush) dc_.selectObject(*o);
         }
-        dc_.clipRegion(rects, how);
+        const std::vector<std::pair<PointF, PointF>> rects = readRegion(r, cb);
+        dc_.fillRegion(rects);
+        dc_.dc().brush = selected;
         return true;
     }
     default: return false;
     }
+}
+
+// A region's header and rectangles, `size` bytes of them.
+std::vector<std::pair<PointF, PointF>> EmfPlayer::readRegion(ByteReader& r, std::uint32_t size) {
+    std::vector<std::pair<PointF, PointF>> rects;
+    if (size < 32) return rects;
+    r.skip(8);
+    const std::uint32_t count = r.u32();
+    r.skip(4 + 16);
+    if (count > r.remaining() / 16) throw StreamEnded{};
+    for (std::uint32_t i = 0; i < count; ++i) {
+        const PointF a = readPointL(r), b = readPointL(r);
+        rects.push_back({a, b});
+    }
+    return rects;
 }
 
 GdiObject* EmfPlayer::slot(std::uint32_t index) {
@@ -177,10 +197,25 @@ bool EmfPlayer::objectRecord(std::uint32_t type, ByteReader& r) {
         return true;
     }
     case emr::CreateMonoBrush:
-    case emr::CreateDibPatternBrushPt:
-        // Pattern brushes are drawn as mid grey: their pattern is not read.
-        if (GdiObject* o = slot(r.u32())) *o = GdiObject{GdiObject::Kind::Brush, {}, Brush{false, 0x808080}, {}};
+    case emr::CreateDibPatternBrushPt: {
+        GdiObject* o = slot(r.u32());
+        const std::uint32_t usage = r.u32();
+        const std::uint32_t offBmi = r.u32(), cbBmi = r.u32(), offBits = r.u32(), cbBits = r.u32();
+        // A pattern that cannot be read is drawn as mid grey.
+        Brush brush{false, 0x808080};
+        const std::uint64_t size = r.size();
+        if (std::uint64_t(offBmi) + cbBmi <= size && std::uint64_t(offBits) + cbBits <= size) {
+            // One bit a pixel in the text and background colours, unless the
+            // pattern brings its own colours.
+            if (type == emr::CreateMonoBrush || usage != 0)
+                brush.pattern = monoPattern(r.data() + offBmi, cbBmi, r.data() + offBits, cbBits);
+            ArgbImage img;
+            if (!brush.pattern && usage == 0 && decodeBitmap(r, offBmi, cbBmi, offBits, cbBits, img))
+                brush.pattern = colourPattern(img);
+        }
+        if (o) *o = GdiObject{GdiObject::Kind::Brush, {}, brush, {}};
         return true;
+    }
     case emr::ExtCreateFontIndirectW: {
         GdiObject* o = slot(r.u32());
         const Font font = readLogFont(r, FieldSize::Long);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "pictures/byte_reader.h"
+#include "pictures/dib/dib.h"
 #include "metafile_header.h"
 #include "metafile_player.h"
 
@@ -34,9 +35,11 @@ private:
     void blit(ByteReader& r, bool stretch);
     void stretchDiBits(ByteReader& r);
     void setDiBitsToDevice(ByteReader& r);
+    void alphaBlend(ByteReader& r);
     bool decodeBitmap(ByteReader& r, std::uint32_t offBmi, std::uint32_t cbBmi, std::uint32_t offBits,
-                      std::uint32_t cbBits, ArgbImage& out);
+                      std::uint32_t cbBits, ArgbImage& out, DibImage kind = DibImage::Plain);
     GdiObject* slot(std::uint32_t index);
+    std::vector<std::pair<PointF, PointF>> readRegion(ByteReader& r, std::uint32_t size);
 
     const Metafile& m_;
     EmfHeader header_;

@@ -12,6 +12,7 @@
 #include <cmath>
 
 #include "playback_canvas.h"
+#include "raster_operation.h"
 
 namespace pictures::metafile {
 namespace {
@@ -30,16 +31,6 @@ std::uint32_t blendOver(std::uint32_t dst, std::uint32_t rgb, unsigned alpha) {
         out |= std::uint32_t(std::clamp(std::lround(c), 0L, 255L)) << shift;
     }
     return out;
-}
-
-// A raster operation of brush (pattern), source and destination: its third
-// byte is their truth table, bit (p << 2 | s << 1 | d) giving the result.
-std::uint32_t ternaryOp(std::uint32_t rop, std::uint32_t p, std::uint32_t s, std::uint32_t d) {
-    const unsigned table = (rop >> 16) & 0xFFu;
-    std::uint32_t out = 0;
-    for (unsigned i = 0; i < 8; ++i)
-        if ((table >> i) & 1u) out |= ((i & 4) ? p : ~p) & ((i & 2) ? s : ~s) & ((i & 1) ? d : ~d);
-    return out & 0xFFFFFFu;
 }
 
 // The source pixels [first, first + count) that one device pixel takes,
@@ -115,6 +106,36 @@ bool combined(const ArgbImage& src, Run cols, Run rows, StretchMode mode, std::u
     return true;
 }
 
+// The source pixel `s` (alpha in its top byte) blended over `d` as the blend
+// says: s * c + d * (1 - a * c) with the premultiplied source's alpha a, or
+// s * c + d * (1 - c) for a plain source. Over an opaque destination that is
+// all; where the picture is still transparent the result keeps the
+// coverage as its alpha, so that it shows the same over white.
+std::uint32_t blendPixel(std::uint32_t s, std::uint32_t d, const Placement::Blend& blend) {
+    const unsigned c = blend.constantAlpha;
+    const unsigned a = blend.sourceAlpha ? (s >> 24) : 255;
+    const unsigned da = d >> 24;
+    if (da == 255) {
+        std::uint32_t out = 0xFF000000u;
+        for (int shift = 0; shift <= 16; shift += 8) {
+            const unsigned sc = (s >> shift) & 0xFFu, dc = (d >> shift) & 0xFFu;
+            const unsigned v = (sc * c * 255 + dc * (255 * 255 - a * c) + 255 * 255 / 2) / (255 * 255);
+            out |= std::min(v, 255u) << shift;
+        }
+        return out;
+    }
+    const double cover = a * c / (255.0 * 255.0), keep = (da / 255.0) * (1 - cover);
+    const double oa = cover + keep;
+    if (oa <= 0) return d;
+    std::uint32_t out = std::uint32_t(std::lround(oa * 255)) << 24;
+    for (int shift = 0; shift <= 16; shift += 8) {
+        const double sc = (s >> shift) & 0xFFu, dc = (d >> shift) & 0xFFu;
+        const double premultiplied = sc * c / 255.0 + dc * keep;
+        out |= std::uint32_t(std::clamp(std::lround(premultiplied / oa), 0L, 255L)) << shift;
+    }
+    return out;
+}
+
 }  // namespace
 
 void PlaybackCanvas::image(const ArgbImage& src, const Placement& placement) {
@@ -128,7 +149,7 @@ void PlaybackCanvas::stretchImage(const ArgbImage& src, const Placement& placeme
     const raster::Point to = toPixel(placement.toDevice.map({double(placement.right), double(placement.bottom)}));
     const Axis xs(placement.left, placement.right, from.x, to.x), ys(placement.top, placement.bottom, from.y, to.y);
     if (xs.empty() || ys.empty()) return;
-    const bool combine = placement.stretch != StretchMode::DeleteScans;
+    const bool combine = placement.stretch != StretchMode::DeleteScans && !placement.blend.active;
     const std::int64_t x0 = std::max<std::int64_t>(xs.deviceFirst, 0);
     const std::int64_t x1 = std::min<std::int64_t>(xs.deviceFirst + xs.deviceCount, width());
     const std::int64_t y0 = std::max<std::int64_t>(ys.deviceFirst, 0);
@@ -140,16 +161,35 @@ void PlaybackCanvas::stretchImage(const ArgbImage& src, const Placement& placeme
         columns.push_back(xs.run(x, combine));
         perRow += std::uint64_t(columns.back().count);
     }
-    const std::uint32_t brush = raster::toPixel(placement.brush) & 0xFFFFFFu;
+    std::uint32_t brush = raster::toPixel(placement.brush) & 0xFFFFFFu;
+    // A patterned brush gives each device pixel its cell, gaps included.
+    raster::SharedBrushTile tile;
+    if (placement.brushPattern.pattern) {
+        Brush b = placement.brushPattern;
+        b.opaqueBackground = true;
+        tile = tileFor(b);
+    }
     std::uint32_t* pixels = surface_.bits();
     for (std::int64_t y = y0; y < y1; ++y) {
         const Run rows = ys.run(y, combine);
         if (!budget_.take(perRow * std::uint64_t(rows.count) + std::uint64_t(x1 - x0))) return;
         for (std::int64_t x = x0; x < x1; ++x) {
             const std::size_t i = std::size_t(y) * std::size_t(width()) + std::size_t(x);
+            if (placement.blend.active) {
+                // A blend takes the source pixel under the device pixel's centre.
+                const Run& col = columns[std::size_t(x - x0)];
+                if (clipped(int(x), int(y)) || col.first < 0 || col.first >= src.width || rows.first < 0 || rows.first >= src.height)
+                    continue;
+                const std::uint32_t s = src.pixels[std::size_t(rows.first) * std::size_t(src.width) + std::size_t(col.first)];
+                pixels[i] = blendPixel(s, pixels[i], placement.blend);
+                continue;
+            }
             std::uint32_t s = 0;
             if (clipped(int(x), int(y)) || !combined(src, columns[std::size_t(x - x0)], rows, placement.stretch, s)) continue;
             const std::uint32_t d = pixels[i] & 0xFFFFFFu;
+            if (tile)
+                brush = tile->pixels[std::size_t(y % tile->height) * std::size_t(tile->width) +
+                                     std::size_t(x % tile->width)] & 0xFFFFFFu;
             pixels[i] = 0xFF000000u | (placement.rop == kSourceCopy ? s : ternaryOp(placement.rop, brush, s, d));
         }
     }

@@ -34,17 +34,51 @@ struct PenStyle {
 };
 
 struct Pen {
+    Pen() = default;
+    Pen(bool isNull, double w, Colour c, int dashStyle = 0) : null(isNull), width(w), colour(c), dash(dashStyle) {}
+
     bool null = false;
     double width = 0;  // logical units; 0 is the thinnest line
     Colour colour = 0;
+    // The style's dashes (1 dash, 2 dot, 3 dash-dot, 4 dash-dot-dot) for
+    // one-pixel lines, 0 for solid; their gaps take `gap` in the opaque
+    // background mode, which the player sets when the pen draws.
+    int dash = 0;
+    Colour gap = 0xFFFFFF;
+    bool opaqueGaps = false;
+    // A wide pen that keeps a box figure's outline inside its box.
+    bool insideFrame = false;
     // None for the solid pen with round ends and joins that every other
     // pen record makes.
     std::shared_ptr<const PenStyle> style;
 };
 
+// A brush's pattern, `width` x `height` cells repeated from the picture's
+// origin. A cell is a colour, or stands for one the brush takes when it
+// draws: a hatch's lines and a one-bit pattern's zeros are the foreground,
+// their gaps and ones the background.
+struct BrushPattern {
+    static constexpr std::uint32_t kForeground = 0x01000000u, kBackground = 0x02000000u;
+    int width = 0, height = 0;
+    std::vector<std::uint32_t> cells;
+    // A hatch draws in the brush's own colour and leaves its gaps alone in
+    // the transparent background mode; a one-bit pattern draws in the text
+    // and background colours.
+    bool hatch = false;
+};
+
 struct Brush {
+    Brush() = default;
+    Brush(bool isNull, Colour c) : null(isNull), colour(c) {}
+
     bool null = false;
     Colour colour = 0xFFFFFF;
+    std::shared_ptr<const BrushPattern> pattern;
+    // What a pattern's foreground and background cells are drawn as, and
+    // whether background cells are drawn at all; the player sets them from
+    // its state when the brush draws.
+    Colour foreground = 0, background = 0xFFFFFF;
+    bool opaqueBackground = true;
 };
 
 struct Font {
@@ -112,6 +146,24 @@ struct Placement {
     // The raster operation combining source, destination and brush.
     std::uint32_t rop = kSourceCopy;
     Colour brush = 0xFFFFFF;
+    // A patterned brush, when the brush has a pattern; its gaps are drawn
+    // in the background colour whatever the background mode.
+    Brush brushPattern;
+    // An alpha blend instead of the raster operation: the source, scaled by
+    // `constantAlpha` / 255, goes over the destination; with `sourceAlpha`
+    // its pixels carry premultiplied colour and their own alpha.
+    struct Blend {
+        bool active = false;
+        unsigned constantAlpha = 255;
+        bool sourceAlpha = false;
+    } blend;
+};
+
+// A gradient's corner: a point and its colour, 16 bits a channel as the
+// records hold them.
+struct GradientVertex {
+    PointF at;
+    std::uint16_t red = 0, green = 0, blue = 0;
 };
 
 enum class BoxFigure { Rectangle, Ellipse, RoundRect };

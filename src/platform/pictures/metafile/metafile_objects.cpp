@@ -21,7 +21,11 @@ Pen readLogPen(ByteReader& r, FieldSize size) {
     const double width = readInt(r, size);
     readInt(r, size);  // the width point's unused y
     const Colour colour = readColour(r);
-    return Pen{(style & penstyle::StyleMask) == penstyle::Null, std::fabs(width), colour};
+    const std::uint32_t kind = style & penstyle::StyleMask;
+    const int dash = kind >= penstyle::Dash && kind <= penstyle::DashDotDot ? int(kind) : 0;
+    Pen pen{kind == penstyle::Null, std::fabs(width), colour, dash};
+    pen.insideFrame = kind == penstyle::InsideFrame;
+    return pen;
 }
 
 Pen readExtendedPen(ByteReader& r) {
@@ -64,7 +68,9 @@ Pen readExtendedPen(ByteReader& r) {
 Brush readLogBrush(ByteReader& r, FieldSize size) {
     const std::uint32_t style = readWord(r, size);
     const Colour colour = readColour(r);
-    return Brush{style == brushstyle::Null, colour};
+    Brush brush{style == brushstyle::Null, colour};
+    if (style == brushstyle::Hatched) brush.pattern = hatchPattern(readWord(r, size));
+    return brush;
 }
 
 Font readLogFont(ByteReader& r, FieldSize size) {

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "metafile_player.h"
+#include "raster_operation.h"
 
 #include "wmf_records.h"
 
@@ -60,6 +61,12 @@ Affine DcPlayer::logicalToDevice() const {
 bool DcPlayer::spend(std::size_t points) {
     budget_.charge(std::uint64_t(points) * PlaybackBudget::kPerPoint);
     return budget_.left();
+}
+
+PointF DcPlayer::onePixelOn(PointF p) const {
+    const Affine m = logicalToDevice();
+    if (m.hasRotation() || m.a == 0 || m.d == 0) return {p.x + 1, p.y + 1};
+    return {p.x + 1 / std::fabs(m.a), p.y + 1 / std::fabs(m.d)};
 }
 
 void DcPlayer::save() {
@@ -137,8 +144,8 @@ void DcPlayer::output(Contours shape, bool fillable) {
         figureOpen_ = false;
         return;
     }
-    if (fillable && !dc_.brush.null) target_.fill(shape, dc_.fillRule, dc_.brush);
-    if (!dc_.pen.null) target_.stroke(shape, penWidth(), devicePen());
+    if (fillable && !dc_.brush.null) target_.fill(shape, dc_.fillRule, drawingBrush());
+    if (!dc_.pen.null) target_.stroke(shape, penWidth(), drawingPen());
 }
 
 void DcPlayer::draw(const std::vector<std::vector<PointF>>& figures, FigureKind kind) {
@@ -172,7 +179,7 @@ void DcPlayer::lineTo(const std::vector<PointF>& points) {
     } else if (!dc_.pen.null) {
         Contour c{{m.map(dc_.position)}, false};
         for (PointF p : points) c.points.push_back(m.map(p));
-        target_.stroke(Contours{std::move(c)}, penWidth(), devicePen());
+        target_.stroke(Contours{std::move(c)}, penWidth(), drawingPen());
     }
     dc_.position = points.back();
 }
@@ -252,9 +259,16 @@ void DcPlayer::boxFigure(BoxFigure kind, PointF a, PointF b, PointF corner) {
         box.right -= 1;
         box.bottom -= 1;
     }
+    // An inside-frame pen wider than a pixel draws its outline that much
+    // further in, so that the pen's outer edge is the box's.
+    const double inset = dc_.pen.insideFrame && !dc_.pen.null ? (penWidth() - 1) / 2 : 0;
+    if (inset > 0 && box.right - box.left > 2 * inset && box.bottom - box.top > 2 * inset) {
+        box.left += inset, box.top += inset;
+        box.right -= inset, box.bottom -= inset;
+    }
     if (!inPath_ && upright) {
         if (!dc_.pen.null || !dc_.brush.null)
-            target_.boxFigure(kind, box, deviceCorner, devicePen(), penWidth(), dc_.brush);
+            target_.boxFigure(kind, box, deviceCorner, drawingPen(), penWidth(), drawingBrush());
         return;
     }
     if (kind == BoxFigure::Rectangle && !upright) {
@@ -271,8 +285,7 @@ void DcPlayer::rectangle(PointF a, PointF b) { boxFigure(BoxFigure::Rectangle, a
 void DcPlayer::ellipse(PointF a, PointF b) { boxFigure(BoxFigure::Ellipse, a, b, {}); }
 void DcPlayer::roundRect(PointF a, PointF b, PointF corner) { boxFigure(BoxFigure::RoundRect, a, b, corner); }
 
-void DcPlayer::arc(PointF a, PointF b, PointF start, PointF end, ArcKind kind) {
-    if (!spend(64)) return;
+std::vector<PointF> DcPlayer::arcPoints(PointF a, PointF b, PointF start, PointF end) const {
     const Affine m = logicalToDevice();
     DeviceBox box;
     deviceBox(a, b, box);
@@ -286,14 +299,39 @@ void DcPlayer::arc(PointF a, PointF b, PointF start, PointF end, ArcKind kind) {
     if (flipped) std::swap(a0, a1);
     while (a1 <= a0) a1 += 2 * M_PI;
     const int n = std::max(4, int(ellipseSegments(rx, ry) * (a1 - a0) / (2 * M_PI)));
-    Contour out{{}, kind != ArcKind::Arc};
+    std::vector<PointF> out;
     for (int i = 0; i <= n; ++i) {
         const double th = a0 + (a1 - a0) * i / n;
-        out.points.push_back({c.x + rx * std::cos(th), c.y - ry * std::sin(th)});
+        out.push_back({c.x + rx * std::cos(th), c.y - ry * std::sin(th)});
     }
-    if (flipped) std::reverse(out.points.begin(), out.points.end());
-    if (kind == ArcKind::Pie) out.points.push_back(c);
+    if (flipped) std::reverse(out.begin(), out.end());
+    return out;
+}
+
+void DcPlayer::arc(PointF a, PointF b, PointF start, PointF end, ArcKind kind) {
+    if (!spend(64)) return;
+    Contour out{arcPoints(a, b, start, end), kind != ArcKind::Arc};
+    if (kind == ArcKind::Pie) out.points.push_back(DeviceBox::fromCorners(toDevice(a), toDevice(b)).inner().centre());
     output(Contours{std::move(out)}, kind != ArcKind::Arc);
+}
+
+void DcPlayer::arcTo(PointF a, PointF b, PointF start, PointF end) {
+    if (!spend(64)) return;
+    const std::vector<PointF> points = arcPoints(a, b, start, end);
+    if (inPath_) {
+        addToPath(points);
+    } else if (!dc_.pen.null) {
+        Contour c{{toDevice(dc_.position)}, false};
+        c.points.insert(c.points.end(), points.begin(), points.end());
+        target_.stroke(Contours{std::move(c)}, penWidth(), drawingPen());
+    }
+    // The position moves to where the end's ray from the centre meets the
+    // ellipse, in logical units; `b` is one past the box, as for arc().
+    const PointF centre{(a.x + b.x - 1) / 2, (a.y + b.y - 1) / 2};
+    const double rx = (b.x - 1 - a.x) / 2, ry = (b.y - 1 - a.y) / 2, dx = end.x - centre.x, dy = end.y - centre.y;
+    const double q = (rx != 0 && ry != 0) ? std::hypot(dx / rx, dy / ry) : 0;
+    if (q > 0 && std::isfinite(q)) dc_.position = {centre.x + dx / q, centre.y + dy / q};
+    figureOpen_ = inPath_;
 }
 
 void DcPlayer::beginPath() {
@@ -315,8 +353,8 @@ void DcPlayer::closeFigure() {
 void DcPlayer::fillPath(PathUse use) {
     const bool fill = use != PathUse::Stroke, stroke = use != PathUse::Fill;
     inPath_ = false;
-    if (fill && !dc_.brush.null) target_.fill(path_, dc_.fillRule, dc_.brush);
-    if (stroke && !dc_.pen.null) target_.stroke(path_, penWidth(), devicePen());
+    if (fill && !dc_.brush.null) target_.fill(path_, dc_.fillRule, drawingBrush());
+    if (stroke && !dc_.pen.null) target_.stroke(path_, penWidth(), drawingPen());
     path_.clear();
 }
 
@@ -339,6 +377,15 @@ void DcPlayer::clipRegion(const std::vector<std::pair<PointF, PointF>>& rects, C
         shape.push_back(Contour{{m.map(a), m.map({b.x, a.y}), m.map(b), m.map({a.x, b.y})}, true});
     if (shape.empty() && how != ClipCombine::Copy) return;
     target_.combineClip(shape, FillRule::Winding, how);
+}
+
+void DcPlayer::fillRegion(const std::vector<std::pair<PointF, PointF>>& rects) {
+    if (rects.empty() || dc_.brush.null || inPath_ || !spend(rects.size())) return;
+    Contours shape;
+    const Affine m = logicalToDevice();
+    for (const auto& [a, b] : rects)
+        shape.push_back(Contour{{m.map(a), m.map({b.x, a.y}), m.map(b), m.map({a.x, b.y})}, true});
+    target_.fill(shape, FillRule::Winding, drawingBrush());
 }
 
 void DcPlayer::setBackgroundMode(std::uint32_t mode) {
@@ -412,7 +459,7 @@ void DcPlayer::setStretchMode(std::uint32_t mode) {
 }
 
 void DcPlayer::image(const ArgbImage& img, PointF dest, PointF destSize, PointF src, PointF srcSize,
-                     std::uint32_t rop) {
+                     std::uint32_t rop, const Placement::Blend& blend) {
     // Source rectangles are whole pixels; a far-out one draws nothing.
     constexpr double kFar = 1 << 30;
     const bool inRange = std::fabs(src.x) < kFar && std::fabs(src.y) < kFar && std::fabs(srcSize.x) < kFar &&
@@ -427,9 +474,19 @@ void DcPlayer::image(const ArgbImage& img, PointF dest, PointF destSize, PointF 
         p.stretch = dc_.stretchMode;
         p.rop = rop;
         p.brush = dc_.brush.null ? 0xFFFFFF : dc_.brush.colour;
+        if (!dc_.brush.null && dc_.brush.pattern) p.brushPattern = drawingBrush();
+        p.blend = blend;
         target_.image(img, p);
     }
     budget_.charge(std::uint64_t(img.width) * std::uint64_t(img.height));
+}
+
+void DcPlayer::blitWithoutSource(PointF dest, PointF destSize, std::uint32_t rop) {
+    if (readsSource(rop) || keepsDestination(rop)) return;
+    // Any opaque pixel stands for the source, which the operation ignores;
+    // the bitmap path then gives the whole device pixels, clip and brush.
+    static const ArgbImage kUnread{1, 1, {0xFF000000u}};
+    image(kUnread, dest, destSize, {0, 0}, {1, 1}, rop);
 }
 
 void DcPlayer::setPixel(PointF at, Colour colour) {
@@ -438,16 +495,38 @@ void DcPlayer::setPixel(PointF at, Colour colour) {
     target_.setPixel(toDevice(at), colour);
 }
 
-void DcPlayer::patternBlt(PointF dest, PointF size, std::uint32_t rop) {
-    constexpr std::uint32_t kBlackness = 0x00000042, kWhiteness = 0x00FF0062;
-    const Pen pen = dc_.pen;
-    const Brush brush = dc_.brush;
-    if (rop == kBlackness) dc_.brush = Brush{false, 0};
-    if (rop == kWhiteness) dc_.brush = Brush{false, 0xFFFFFF};
-    dc_.pen = Pen{true, 0, 0};
-    rectangle(dest, {dest.x + size.x + 1, dest.y + size.y + 1});
-    dc_.pen = pen;
-    dc_.brush = brush;
+void DcPlayer::gradient(const std::vector<GradientVertex>& vertices, const std::vector<std::uint32_t>& indices,
+                        int mode) {
+    if (inPath_ || mode < 0 || mode > 2) return;
+    std::vector<GradientVertex> device = vertices;
+    for (GradientVertex& v : device) v.at = toDevice(v.at);
+    const std::size_t per = mode == 2 ? 3 : 2;
+    for (std::size_t i = 0; i + per <= indices.size(); i += per) {
+        if (!spend(16)) return;
+        bool inside = true;
+        for (std::size_t k = 0; k < per; ++k) inside = inside && indices[i + k] < device.size();
+        if (!inside) continue;
+        if (mode == 2)
+            target_.gradientTriangle(device[indices[i]], device[indices[i + 1]], device[indices[i + 2]]);
+        else
+            target_.gradientBox(device[indices[i]], device[indices[i + 1]], mode == 1);
+    }
+}
+
+Pen DcPlayer::drawingPen() const {
+    Pen p = devicePen();
+    p.gap = dc_.background;
+    p.opaqueGaps = dc_.opaqueBackground;
+    return p;
+}
+
+Brush DcPlayer::drawingBrush() const {
+    Brush b = dc_.brush;
+    if (!b.pattern) return b;
+    b.foreground = b.pattern->hatch ? b.colour : dc_.textColour;
+    b.background = dc_.background;
+    b.opaqueBackground = !b.pattern->hatch || dc_.opaqueBackground;
+    return b;
 }
 
 void DcPlayer::floodFill(PointF at, Colour colour, FloodKind kind) {

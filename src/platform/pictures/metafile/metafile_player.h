@@ -85,6 +85,9 @@ public:
     std::vector<PointF> toDevice(const std::vector<PointF>& logical) const;
     // Device pixels per logical unit, on average and vertically.
     double deviceScale() const { return logicalToDevice().scale(); }
+    // The logical point one device pixel on from `p` in both directions of
+    // the logical axes; one logical unit on under a turning mapping.
+    PointF onePixelOn(PointF p) const;
     const Affine& deviceToOutput() const { return deviceToOutput_; }
     bool hasBudget() const { return budget_.left(); }
     DrawTarget& target() { return target_; }
@@ -116,6 +119,9 @@ public:
     // Arc, chord and pie from the box and the two radial points.
     enum class ArcKind { Arc, Chord, Pie };
     void arc(PointF a, PointF b, PointF start, PointF end, ArcKind kind);
+    // A line from the current position to the arc's start, then the arc;
+    // the position moves to the arc's end.
+    void arcTo(PointF a, PointF b, PointF start, PointF end);
 
     void beginPath();
     void endPath() { inPath_ = false; }
@@ -126,6 +132,8 @@ public:
     void clipRect(PointF a, PointF b, ClipCombine how);
     // A region's rectangles in device pixels of the recording device.
     void clipRegion(const std::vector<std::pair<PointF, PointF>>& rects, ClipCombine how);
+    // Fills a region's rectangles, as clipRegion takes them, with the brush.
+    void fillRegion(const std::vector<std::pair<PointF, PointF>>& rects);
 
     void text(TextRecord record);
     void setBackgroundMode(std::uint32_t mode);
@@ -133,12 +141,21 @@ public:
     // Draws a bitmap decoded within pixelAllowance() and spends its pixels:
     // the source rectangle `src`, `srcSize` stretched onto the logical one
     // `dest`, `destSize`, through the raster operation `rop`.
+    // With an active `blend` the bitmap is blended instead.
     void image(const ArgbImage& image, PointF dest, PointF destSize, PointF src, PointF srcSize,
-               std::uint32_t rop);
-    // A box of the brush, black or white, as a bitmap operation without a
-    // source bitmap paints it: the logical rectangle at `dest`, `size`.
-    void patternBlt(PointF dest, PointF size, std::uint32_t rop);
+               std::uint32_t rop, const Placement::Blend& blend = {});
+    // A bitmap record without a bitmap: the logical rectangle `dest`,
+    // `destSize` combined with the brush by `rop`. An operation that reads
+    // the source has nothing to read and draws nothing.
+    void blitWithoutSource(PointF dest, PointF destSize, std::uint32_t rop);
     void floodFill(PointF at, Colour colour, FloodKind kind);
+    // A gradient record's boxes (`mode` 0 across, 1 down: index pairs) or
+    // triangles (`mode` 2: index triples) over logical vertices.
+    void gradient(const std::vector<GradientVertex>& vertices, const std::vector<std::uint32_t>& indices, int mode);
+    // The selected brush with its pattern's colours taken from the state.
+    Brush drawingBrush() const;
+    // The selected pen with its gaps' colour taken from the state.
+    Pen drawingPen() const;
     // Whatever the pen and the raster operation.
     void setPixel(PointF at, Colour colour);
 
@@ -157,6 +174,9 @@ private:
     // The box of two logical corners on the device; false when the mapping
     // turns it.
     bool deviceBox(PointF a, PointF b, DeviceBox& box) const;
+    // An arc's device points in drawing order, counter-clockwise on the
+    // screen from the start's ray to the end's.
+    std::vector<PointF> arcPoints(PointF a, PointF b, PointF start, PointF end) const;
     // The pen's width in device pixels.
     double penWidth() const;
     // The pen as the target takes it: a geometric user style's lengths in
@@ -186,6 +206,15 @@ Pen readLogPen(ByteReader& r, FieldSize size);
 Pen readExtendedPen(ByteReader& r);
 // A logical brush: style and colour; hatched brushes are drawn solid.
 Brush readLogBrush(ByteReader& r, FieldSize size);
+// The 8 x 8 pattern of hatch style `style` (0 to 5), or none for another.
+std::shared_ptr<const BrushPattern> hatchPattern(std::uint32_t style);
+// A one-bit DIB (header and bits) as a pattern of foreground and background
+// cells, or none when it is not one; at most 256 x 256.
+std::shared_ptr<const BrushPattern> monoPattern(const std::uint8_t* info, std::size_t infoSize,
+                                                const std::uint8_t* bits, std::size_t bitsSize);
+// A decoded bitmap as a pattern of its colours, or none when larger than
+// 256 x 256.
+std::shared_ptr<const BrushPattern> colourPattern(const ArgbImage& image);
 // A logical font; its face is UTF-16 in the enhanced form and bytes in the
 // old, and ends at its terminator or the record's end.
 Font readLogFont(ByteReader& r, FieldSize size);

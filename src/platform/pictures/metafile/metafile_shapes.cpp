@@ -115,4 +115,7 @@ void DrawTarget::setPixel(PointF at, Colour colour) {
     stroke(Contours{Contour{{at}, false}}, 0, Pen{false, 0, colour});
 }
 
+void DrawTarget::gradientBox(const GradientVertex&, const GradientVertex&, bool) {}
+void DrawTarget::gradientTriangle(const GradientVertex&, const GradientVertex&, const GradientVertex&) {}
+
 }  // namespace pictures::metafile

@@ -31,6 +31,11 @@ public:
     virtual void setPixel(PointF at, Colour colour);
     virtual void text(const TextRun& run) = 0;
     virtual void image(const ArgbImage& image, const Placement& placement) = 0;
+    // Gradients, corners in device pixels: a box shading from `a`'s colour
+    // to `b`'s across or down, and a triangle shading between its corners.
+    // By default nothing is drawn: the old form has no gradients.
+    virtual void gradientBox(const GradientVertex& a, const GradientVertex& b, bool vertical);
+    virtual void gradientTriangle(const GradientVertex& a, const GradientVertex& b, const GradientVertex& c);
     virtual void floodFill(PointF at, Colour colour, FloodKind kind, const Brush& brush) = 0;
     virtual void setRasterOp(RasterOp op) = 0;
     virtual void combineClip(const Contours& shape, FillRule rule, ClipCombine how) = 0;

@@ -85,6 +85,15 @@ bool PlaybackCanvas::afford(const std::vector<raster::Point>& points, std::int64
 void PlaybackCanvas::setPen(double width, raster::Colour colour) {
     surface_.setPenColour(colour);
     surface_.setPenWidth(penPixels(width));
+    surface_.setPenDashes({});
+}
+
+void PlaybackCanvas::setDashes(const Pen& pen) {
+    // The platform's pieces for one-pixel styled lines, in pixels.
+    static const std::vector<int> kDashes[] = {{18, 6}, {3, 3}, {9, 6, 3, 6}, {9, 3, 3, 3, 3, 3}};
+    if (pen.dash < 1 || pen.dash > 4 || surface_.penWidth() > 1) return;
+    surface_.setPenDashes(
+        raster::PenDashes{kDashes[pen.dash - 1], pen.opaqueGaps ? raster::toPixel(pen.gap & 0xFFFFFFu) : raster::kNoInk});
 }
 
 void PlaybackCanvas::restore(int levels) {
@@ -109,8 +118,7 @@ void PlaybackCanvas::combineClip(const Contours& shape, FillRule rule, ClipCombi
 void PlaybackCanvas::fill(const Contours& shape, FillRule rule, const Brush& brush) {
     const PixelContours s = toPixels(shape);
     if (!afford(s.points, 0, s.points.size())) return;
-    surface_.setBrushHollow(false);
-    surface_.setBrushColour(brush.colour);
+    setBrush(brush);
     surface_.fillArea(s.points.data(), s.counts.data(), s.counts.size(), rule);
 }
 
@@ -120,6 +128,7 @@ void PlaybackCanvas::stroke(const Contours& shape, double width, const Pen& pen)
         return;
     }
     setPen(width, pen.colour);
+    setDashes(pen);
     const std::int64_t reach = surface_.penWidth();
     for (const Contour& c : shape) {
         if (c.points.size() < 2) continue;
@@ -161,14 +170,14 @@ void PlaybackCanvas::boxFigure(BoxFigure kind, const DeviceBox& box, PointF corn
     if (pen.null) {
         // Without a pen the inside reaches where a one-pixel outline would
         // have been, and the far edges stay outside: the same pixels as an
-        // outline of the brush's colour round a box one pixel smaller.
+        // outline of the brush's colour (or pattern) round a box one pixel
+        // smaller.
         setPen(1, brush.colour);
         b = {b.x - 1, b.y - 1};
     } else {
         setPen(penWidth, pen.colour);
     }
-    surface_.setBrushHollow(brush.null);
-    surface_.setBrushColour(brush.colour);
+    setBrush(brush, pen.null);
     if (!afford({a, b}, surface_.penWidth(), 4)) return;
     switch (kind) {
     case BoxFigure::Rectangle: surface_.rectangle(a.x, a.y, b.x, b.y); break;
@@ -203,12 +212,40 @@ void PlaybackCanvas::setPixel(PointF at, Colour colour) {
 
 void PlaybackCanvas::floodFill(PointF at, Colour colour, FloodKind kind, const Brush& brush) {
     budget_.charge(2 * std::uint64_t(width()) * height());
+    // A fill spreads by comparing colours, so it paints in the brush's colour.
     surface_.setBrushHollow(false);
+    surface_.setBrushTile(nullptr);
     surface_.setBrushColour(brush.colour);
     if (kind == FloodKind::Surface)
         surface_.floodFillSurface(toPixel(at), colour);
     else
         surface_.floodFillBorder(toPixel(at), colour);
+}
+
+void PlaybackCanvas::setBrush(const Brush& brush, bool edges) {
+    surface_.setBrushHollow(brush.null);
+    surface_.setBrushColour(brush.colour);
+    surface_.setBrushTile(brush.null || !brush.pattern ? nullptr : tileFor(brush));
+    surface_.setPenTiled(edges);
+}
+
+raster::SharedBrushTile PlaybackCanvas::tileFor(const Brush& brush) {
+    if (tile_ && tileBrush_.pattern == brush.pattern && tileBrush_.foreground == brush.foreground &&
+        tileBrush_.background == brush.background && tileBrush_.opaqueBackground == brush.opaqueBackground)
+        return tile_;
+    const BrushPattern& p = *brush.pattern;
+    auto tile = std::make_shared<raster::BrushTile>();
+    tile->width = p.width, tile->height = p.height;
+    tile->pixels.reserve(p.cells.size());
+    const std::uint32_t fg = raster::toPixel(brush.foreground & 0xFFFFFFu);
+    const std::uint32_t bg = brush.opaqueBackground ? raster::toPixel(brush.background & 0xFFFFFFu) : raster::kNoInk;
+    for (std::uint32_t c : p.cells)
+        tile->pixels.push_back(c == BrushPattern::kForeground   ? fg
+                               : c == BrushPattern::kBackground ? bg
+                                                                : raster::toPixel(c & 0xFFFFFFu));
+    tileBrush_ = brush;
+    tile_ = std::move(tile);
+    return tile_;
 }
 
 }  // namespace pictures::metafile

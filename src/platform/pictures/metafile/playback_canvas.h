@@ -57,6 +57,8 @@ public:
     // there by its raster operation; a turned placement is sampled through
     // its mapping instead. Pixels that RLE skipped are left alone.
     void image(const ArgbImage& src, const Placement& placement) override;
+    void gradientBox(const GradientVertex& a, const GradientVertex& b, bool vertical) override;
+    void gradientTriangle(const GradientVertex& a, const GradientVertex& b, const GradientVertex& c) override;
     // Blends a coverage map of `colour` at (x, y); used for text.
     void blendCoverage(int x, int y, int w, int h, const std::uint8_t* coverage, raster::Colour colour);
 
@@ -77,6 +79,14 @@ private:
     bool afford(const std::vector<raster::Point>& points, std::int64_t reach, std::uint64_t perRow);
     bool clipped(int x, int y) const { return clip() && !clip()->contains(x, y); }
     void setPen(double width, raster::Colour colour);
+    // A one-pixel pen's dashes, after setPen.
+    void setDashes(const Pen& pen);
+    // Selects the brush on the surface, its pattern as a tile; `edges` lets
+    // the pen draw with the tile too.
+    void setBrush(const Brush& brush, bool edges = false);
+    // The brush's pattern as stored pixels; gaps left alone unless the
+    // brush fills them. Kept for the next figure of the same brush.
+    raster::SharedBrushTile tileFor(const Brush& brush);
     // An extended pen's lines: dashed, and with its ends and joins when it
     // is geometric and wide (styled_stroke.cpp).
     void styledStroke(const Contours& contours, double width, const Pen& pen);
@@ -84,6 +94,8 @@ private:
     raster::Surface surface_;
     PlaybackBudget& budget_;
     std::vector<ClipMask> saved_;
+    Brush tileBrush_;
+    raster::SharedBrushTile tile_;
 };
 
 }  // namespace pictures::metafile

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Playback of old-form records. The placeable header's box is the window and
 // the picture is the viewport; window records move or resize the window, and
-// viewport and mapping-mode records are left alone, since the picture's size
-// is fixed by the header.
+// the file's own mapping-mode and viewport records replace the header's
+// mapping, as the platform plays them, while the picture keeps the header's
+// size.
 #include <algorithm>
 
 #include "pictures/dib/dib.h"
@@ -91,6 +92,11 @@ bool WmfPlayer::stateRecord(std::uint16_t f, ByteReader& r) {
     switch (f) {
     case wmr::SetWindowOrg: s.windowOrg = readYX(r); return true;
     case wmr::SetWindowExt: s.windowExt = readYX(r); return true;
+    // The file's own mapping records replace what the placeable header
+    // set up, as the platform plays them.
+    case wmr::SetMapMode: dc_.setMapMode(r.u16()); return true;
+    case wmr::SetViewportOrg: s.viewportOrg = readYX(r); return true;
+    case wmr::SetViewportExt: s.viewportExt = readYX(r); return true;
     case wmr::OffsetWindowOrg: {
         const PointF d = readYX(r);
         s.windowOrg = {s.windowOrg.x + d.x, s.windowOrg.y + d.y};
@@ -142,9 +148,25 @@ bool WmfPlayer::objectRecord(std::uint16_t f, ByteReader& r) {
     case wmr::CreateFontIndirect:
         create(GdiObject{GdiObject::Kind::Font, {}, {}, readLogFont(r, FieldSize::Short)});
         return true;
-    case wmr::DibCreatePatternBrush:
+    case wmr::DibCreatePatternBrush: {
+        r.u16();  // style
+        const std::uint16_t usage = r.u16();
+        // A pattern that cannot be read is drawn as mid grey.
+        Brush brush{false, 0x808080};
+        const std::size_t infoSize = r.remaining() >= 4 ? le32(r.current()) : 0;
+        if (infoSize >= 12 && infoSize <= r.remaining()) {
+            const std::uint8_t* info = r.current();
+            if (usage != 0) {
+                brush.pattern = monoPattern(info, infoSize, info + infoSize, r.remaining() - infoSize);
+            } else if (Result<ArgbImage> img = decodePackedDib(r, dc_.pixelAllowance())) {
+                brush.pattern = colourPattern(img.value());
+            }
+        }
+        create(GdiObject{GdiObject::Kind::Brush, {}, brush, {}});
+        return true;
+    }
     case wmr::CreatePatternBrush:
-        // Pattern brushes are drawn as mid grey: their pattern is not read.
+        // Device-dependent pattern brushes are drawn as mid grey.
         create(GdiObject{GdiObject::Kind::Brush, {}, Brush{false, 0x808080}, {}});
         return true;
     case wmr::CreatePalette:
@@ -216,7 +238,7 @@ bool WmfPlayer::figureRecord(std::uint16_t f, ByteReader& r) {
     case wmr::PatBlt: {
         const std::uint32_t rop = r.u32();
         const PointF size = readYX(r), at = readYX(r);
-        dc_.patternBlt(at, size, rop);
+        dc_.blitWithoutSource(at, size, rop);
         return true;
     }
     default: return false;
@@ -263,6 +285,19 @@ bool WmfPlayer::textRecord(std::uint16_t f, ByteReader& r) {
 bool WmfPlayer::bitmapRecord(std::uint16_t f, ByteReader& r) {
     PointF dest, destSize, src, srcSize;
     std::uint32_t rop = kSourceCopy;
+    // The blits' form without a bitmap is as long as the function's high
+    // byte says in words, and has a reserved word after the source's corner.
+    const bool blit = f == wmr::DibBitBlt || f == wmr::DibStretchBlt || f == wmr::BitBlt || f == wmr::StretchBlt;
+    const bool noBitmap = blit && r.remaining() == std::size_t(f >> 8) * 2;
+    if (noBitmap) {
+        rop = r.u32();
+        if (f == wmr::DibStretchBlt || f == wmr::StretchBlt) r.skip(4);  // the source's size
+        r.skip(6);                           // the source's corner, reserved
+        destSize = readYX(r);
+        dest = readYX(r);
+        dc_.blitWithoutSource(dest, destSize, rop);
+        return true;
+    }
     switch (f) {
     case wmr::StretchDib:
     case wmr::DibStretchBlt:

@@ -20,7 +20,7 @@ enum : std::uint16_t {
     IntersectClipRect = 0x0416, Ellipse = 0x0418, FloodFill = 0x0419, Rectangle = 0x041B, SetPixel = 0x041F,
     TextOut = 0x0521, PolyPolygon = 0x0538, ExtFloodFill = 0x0548, RoundRect = 0x061C, PatBlt = 0x061D,
     CreateRegion = 0x06FF, Arc = 0x0817, Pie = 0x081A, Chord = 0x0830, DibBitBlt = 0x0940, ExtTextOut = 0x0A32,
-    DibStretchBlt = 0x0B41, SetDibToDev = 0x0D33, StretchDib = 0x0F43
+    DibStretchBlt = 0x0B41, SetDibToDev = 0x0D33, StretchDib = 0x0F43, BitBlt = 0x0922, StretchBlt = 0x0B23
 };
 }  // namespace wmr
 
