@@ -176,6 +176,15 @@ TEST(Shapes, PolygonByBandsMatchesTheGeneralPath) {
         }
         EXPECT_TRUE(std::equal(banded.bits(), banded.bits() + 100 * 80, general.bits())) << "polygon " << i;
     }
+    // A dashed pen keeps the outline's dashes.
+    Surface dashed(100, 80), general(100, 80);
+    for (Surface* s : {&dashed, &general}) {
+        setUpPens(*s, 1);
+        s->setPenDashes({{5, 3}, 0});
+        if (s == &general) s->setClip(wholePicture(100, 80));
+        s->polygon(polygons[0].data(), polygons[0].size());
+    }
+    EXPECT_TRUE(std::equal(dashed.bits(), dashed.bits() + 100 * 80, general.bits())) << "dashed polygon";
 }
 
 // Figures work out a run of corner rows together, each row starting its
