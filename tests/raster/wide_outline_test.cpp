@@ -121,8 +121,9 @@ TEST(WideOutline, PenRunsAreNeverNarrowerThanThePen) {
                                 ++run;
                                 continue;
                             }
-                            if (run > 0)
+                            if (run > 0) {
                                 ASSERT_GE(run, pen) << "at " << along << ", a run ending at " << across - 1;
+                            }
                             run = 0;
                         }
                     }
