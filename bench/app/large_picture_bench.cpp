@@ -33,11 +33,10 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMessageBox>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -45,6 +44,7 @@
 #include "app/unit1.h"
 #include "forms/application.h"
 #include "forms/shown_image.h"
+#include "modal.h"
 #include "pictures/picture_file.h"
 #include "pictures/preview/picture_preview.h"
 #include "ui/tform1.h"
@@ -258,26 +258,19 @@ public:
     QString fileName;
     QStringList messages;
 
-    Answerer() {
-        timer_.setInterval(5);
-        QObject::connect(&timer_, &QTimer::timeout, [this] {
-            QWidget* modal = QApplication::activeModalWidget();
-            if (auto* box = qobject_cast<QMessageBox*>(modal)) {
-                messages << box->text();
-                box->accept();
-            } else if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
-                if (auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
-                    edit->setText(fileName);
-                else
-                    dialog->selectFile(fileName);
-                static_cast<QDialog*>(dialog)->accept();
-            }
-        });
-        timer_.start();
-    }
-
 private:
-    QTimer timer_;
+    const modal::Answerer answerer_{[this](QWidget* window) {
+        if (auto* box = qobject_cast<QMessageBox*>(window)) {
+            messages << box->text();
+            box->accept();
+        } else if (auto* dialog = qobject_cast<QFileDialog*>(window)) {
+            typeName(dialog, fileName);
+            static_cast<QDialog*>(dialog)->accept();
+        } else {
+            return false;
+        }
+        return true;
+    }};
 };
 
 Figures median(std::vector<Figures> turns) {
@@ -405,6 +398,13 @@ void printRatios(const std::vector<Result>& results) {
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     forms::Application application;
+    // A window that does not come or does not close ends the run: its
+    // figures would mean nothing.
+    modal::setFailureHandler([](const QString& message) {
+        std::fprintf(stderr, "large_picture_bench: %s\n", qPrintable(message));
+        std::fflush(stderr);
+        std::_Exit(1);
+    });
     Unit1::initialization();
     TForm1 form;
     form.show();

@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -101,32 +102,54 @@ void QPainter_FilledEllipse(benchmark::State& state) {
     for (auto _ : state) p.drawEllipse(QRect(100, 150, 800, 700));
 }
 
-// The least an ellipse can cost: storing each of its rows once, with the
-// widest stores, and nothing else. The rows are taken from the ellipse itself
-// drawn once on a picture of another colour.
-void RowFill_FilledEllipse(benchmark::State& state) {
+// The least a figure can cost: storing each run of its pixels once, row by
+// row, with the widest stores, and nothing else. The runs are taken from the
+// figure itself drawn once in black on a white picture.
+struct Run {
+    int y, x, count;
+};
+
+std::vector<Run> runsOf(const std::function<void(raster::Surface&)>& draw) {
     raster::Surface scratch(kSide, kSide);
     scratch.setPenWidth(1);
     scratch.setBrushColour(0x00000000);
     scratch.setPenColour(0x00000000);
-    scratch.ellipse(100, 150, 900, 850);
-    std::vector<std::pair<int, int>> rows(kSide, {0, -1});
+    draw(scratch);
+    std::vector<Run> runs;
     for (int y = 0; y < kSide; ++y) {
         const std::uint32_t* row = scratch.row(y);
-        for (int x = 0; x < kSide; ++x) {
-            if ((row[x] & 0x00FFFFFF) != 0) continue;
-            if (rows[y].second < rows[y].first) rows[y].first = x;
-            rows[y].second = x;
+        for (int x = 0; x < kSide;) {
+            if ((row[x] & 0x00FFFFFF) != 0) {
+                ++x;
+                continue;
+            }
+            const int from = x;
+            while (x < kSide && (row[x] & 0x00FFFFFF) == 0) ++x;
+            runs.push_back({y, from, x - from});
         }
     }
+    return runs;
+}
+
+void storeRuns(benchmark::State& state, const std::vector<Run>& runs) {
     auto& s = picture();
     for (auto _ : state) {
-        for (int y = 0; y < kSide; ++y) {
-            if (rows[y].second >= rows[y].first)
-                raster::fillLongRun(s.row(y) + rows[y].first, rows[y].second - rows[y].first + 1, 0x00FFFFFF);
-        }
+        for (const Run& r : runs) raster::fillLongRun(s.row(r.y) + r.x, static_cast<std::size_t>(r.count), 0x00FFFFFF);
         benchmark::ClobberMemory();
     }
+}
+
+void RowFill_FilledEllipse(benchmark::State& state) {
+    storeRuns(state, runsOf([](raster::Surface& s) { s.ellipse(100, 150, 900, 850); }));
+}
+
+void RowFill_RoundRect(benchmark::State& state) {
+    storeRuns(state, runsOf([](raster::Surface& s) { s.roundRect(100, 150, 900, 850, 30, 30); }));
+}
+
+void RowFill_EvenOddPolygon(benchmark::State& state) {
+    const auto pts = evenOddStar();
+    storeRuns(state, runsOf([&](raster::Surface& s) { s.polygon(pts.data(), pts.size()); }));
 }
 
 void Ours_RoundRect(benchmark::State& state) {
@@ -217,7 +240,9 @@ int main(int argc, char** argv) {
     registerPair("FilledEllipse", Ours_FilledEllipse, "QPainter", QPainter_FilledEllipse);
     benchmark::RegisterBenchmark("RowFill/FilledEllipse", RowFill_FilledEllipse)->Unit(benchmark::kMicrosecond);
     registerPair("RoundRect", Ours_RoundRect, "QPainter", QPainter_RoundRect);
+    benchmark::RegisterBenchmark("RowFill/RoundRect", RowFill_RoundRect)->Unit(benchmark::kMicrosecond);
     registerPair("EvenOddPolygon", Ours_EvenOddPolygon, "QPainter", QPainter_EvenOddPolygon);
+    benchmark::RegisterBenchmark("RowFill/EvenOddPolygon", RowFill_EvenOddPolygon)->Unit(benchmark::kMicrosecond);
     registerPair("Bezier", Ours_Bezier, "QPainter", QPainter_Bezier);
     registerPair("FillWholePicture4096", Ours_FillWholePicture, "memset", memset_FillWholePicture);
     picture();

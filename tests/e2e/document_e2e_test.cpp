@@ -8,7 +8,6 @@
 #include <QImage>
 #include <QLibraryInfo>
 #include <QTemporaryDir>
-#include <QThread>
 #include <QTranslator>
 
 #include "x_session.h"
@@ -44,9 +43,7 @@ const Drag kSecond{{120, 380}, {400, 380}};
 // completion list may still be open and take the first Return (on a slow
 // machine it appears late); then a second one confirms the dialog.
 bool enterFileName(XSession& session, const QString& dialog, const QString& file) {
-    // The dialog is mapped before its name field has the focus.
-    QThread::msleep(300);
-    if (!session.type(file) || !session.keys({"Return"}))
+    if (!session.waitForWindow(dialog) || !session.type(file) || !session.keys({"Return"}))
         return false;
     if (session.waitForNoWindow(dialog, 5000))
         return true;

@@ -22,8 +22,11 @@ namespace e2e {
 namespace {
 
 // A loaded two-core machine can take seconds for any one step; no step of a
-// healthy run comes near this.
+// healthy run comes near this. Starting the server and the program, and a
+// tool's run, may take this long.
 constexpr int kTimeoutMs = 30000;
+// A window, a title or a picture on the screen once the program is up.
+constexpr int kWindowTimeoutMs = 10000;
 constexpr int kPollMs = 200;
 
 // The main window's client area (below the menu bar) and the controls docked
@@ -320,19 +323,36 @@ QStringList XSession::programWindows(const QStringList& filter) {
     return windows;
 }
 
+QString XSession::windowsShown() {
+    const QString error = error_;
+    QStringList names;
+    for (const QString& id : programWindows()) {
+        QString title;
+        names << (run(QStringLiteral("xdotool"), {QStringLiteral("getwindowname"), id}, &title)
+                      ? QStringLiteral("\"%1\"").arg(title.trimmed())
+                      : QStringLiteral("window %1").arg(id));
+    }
+    error_ = error;
+    if (!running())
+        names << QStringLiteral("(the program has ended)");
+    return names.isEmpty() ? QStringLiteral("no window of the program") : names.join(QStringLiteral(", "));
+}
+
 bool XSession::waitForSecondWindow() {
-    const QDeadlineTimer deadline(kTimeoutMs);
+    const QDeadlineTimer deadline(kWindowTimeoutMs);
     for (;;) {
         if (programWindows().size() >= 2)
             return true;
         if (deadline.hasExpired())
-            return fail(QStringLiteral("no second window of the program appeared"));
+            return fail(QStringLiteral("no second window of the program appeared within %1 s; shown: %2")
+                            .arg(kWindowTimeoutMs / 1000)
+                            .arg(windowsShown()));
         QThread::msleep(kPollMs);
     }
 }
 
 bool XSession::waitForDialog(QSize minimum, QRect& geometry) {
-    const QDeadlineTimer deadline(kTimeoutMs);
+    const QDeadlineTimer deadline(kWindowTimeoutMs);
     for (;;) {
         for (const QString& id : programWindows()) {
             if (id == windowId_ || !geometryOf(id, geometry))
@@ -341,7 +361,9 @@ bool XSession::waitForDialog(QSize minimum, QRect& geometry) {
                 return true;
         }
         if (deadline.hasExpired())
-            return fail(QStringLiteral("no dialog of the program appeared"));
+            return fail(QStringLiteral("no dialog of the program appeared within %1 s; shown: %2")
+                            .arg(kWindowTimeoutMs / 1000)
+                            .arg(windowsShown()));
         QThread::msleep(kPollMs);
     }
 }
@@ -373,12 +395,15 @@ bool XSession::windowShown(const QString& name, bool& shown) {
 }
 
 bool XSession::waitForWindow(const QString& name) {
-    const QDeadlineTimer deadline(kTimeoutMs);
+    const QDeadlineTimer deadline(kWindowTimeoutMs);
     for (bool shown = false;; QThread::msleep(kPollMs)) {
         if (windowShown(name, shown) && shown)
-            return true;
+            return waitForFocus(name);
         if (deadline.hasExpired())
-            return fail(QStringLiteral("no window named %1 appeared").arg(name));
+            return fail(QStringLiteral("no window named %1 appeared within %2 s; shown: %3")
+                            .arg(name)
+                            .arg(kWindowTimeoutMs / 1000)
+                            .arg(windowsShown()));
     }
 }
 
@@ -388,12 +413,34 @@ bool XSession::waitForNoWindow(const QString& name, int timeoutMs) {
         if (windowShown(name, shown) && !shown)
             return true;
         if (deadline.hasExpired())
-            return fail(QStringLiteral("the window named %1 stayed").arg(name));
+            return fail(QStringLiteral("the window named %1 stayed for %2 ms; shown: %3")
+                            .arg(name)
+                            .arg(timeoutMs)
+                            .arg(windowsShown()));
+    }
+}
+
+bool XSession::waitForFocus(const QString& name) {
+    const QDeadlineTimer deadline(kWindowTimeoutMs);
+    QString focused;
+    for (;; QThread::msleep(50)) {
+        QString id;
+        if (run(QStringLiteral("xdotool"), {QStringLiteral("getwindowfocus")}, &id) &&
+            run(QStringLiteral("xdotool"), {QStringLiteral("getwindowname"), id.trimmed()}, &focused) &&
+            focused.trimmed() == name)
+            return true;
+        error_.clear();
+        if (deadline.hasExpired())
+            return fail(QStringLiteral("the window named %1 did not take the focus within %2 s (it is on \"%3\"); "
+                                       "shown: %4")
+                            .arg(name)
+                            .arg(kWindowTimeoutMs / 1000)
+                            .arg(focused.trimmed(), windowsShown()));
     }
 }
 
 bool XSession::waitForTitle(const QString& title) {
-    const QDeadlineTimer deadline(kTimeoutMs);
+    const QDeadlineTimer deadline(kWindowTimeoutMs);
     QString shown;
     for (;; QThread::msleep(kPollMs)) {
         if (!run(QStringLiteral("xdotool"), {QStringLiteral("getwindowname"), windowId_}, &shown))
@@ -401,7 +448,10 @@ bool XSession::waitForTitle(const QString& title) {
         if (shown.trimmed() == title)
             return true;
         if (deadline.hasExpired())
-            return fail(QStringLiteral("the title stayed %1, not %2").arg(shown.trimmed(), title));
+            return fail(QStringLiteral("the title stayed %1, not %2, for %3 s; shown: %4")
+                            .arg(shown.trimmed(), title)
+                            .arg(kWindowTimeoutMs / 1000)
+                            .arg(windowsShown()));
     }
 }
 

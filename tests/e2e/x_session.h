@@ -82,10 +82,14 @@ public:
     bool waitForDialog(QSize minimum, QRect& geometry);
     // Saves an area of the screen as a PNG file.
     bool saveArea(const QString& path, const QRect& area);
-    // Waits until a window of the program named exactly `name` is shown, or
-    // until none is.
+    // Waits until a window of the program named exactly `name` is shown and
+    // has the keyboard focus, or until none is shown.
     bool waitForWindow(const QString& name);
-    bool waitForNoWindow(const QString& name, int timeoutMs = 30000);
+    bool waitForNoWindow(const QString& name, int timeoutMs = 10000);
+    // Waits until the window named exactly `name` has the keyboard focus:
+    // a window is mapped a moment before it takes the focus, and keys sent
+    // in between go to the window that had it.
+    bool waitForFocus(const QString& name);
     // Waits until the main window's title is `title`.
     bool waitForTitle(const QString& title);
     // Waits for the program to end; its exit code, or -1 after a crash.
@@ -102,6 +106,8 @@ private:
     bool windowShown(const QString& name, bool& shown);
     // The program's visible windows, narrowed by further xdotool search options.
     QStringList programWindows(const QStringList& filter = {});
+    // The titles of the program's visible windows, for a failure's message.
+    QString windowsShown();
 
     QSize screenSize_{1280, 1024};
     double scale_ = 1;

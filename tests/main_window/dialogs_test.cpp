@@ -132,7 +132,7 @@ TEST_F(MainWindowTest, SaveDialogAddsTheDefaultExtension) {
     whenModalAppears([&](QWidget* modal) {
         auto* d = static_cast<QFileDialog*>(modal);
         d->setDirectory(dir.path());
-        d->selectFile(QStringLiteral("picture"));
+        typeName(d, QStringLiteral("picture"));
         static_cast<QDialog*>(d)->accept();
     });
     ASSERT_TRUE(form->SPDialog->execute());

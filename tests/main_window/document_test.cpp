@@ -32,25 +32,19 @@ Answer confirm(const QString& file) { return {Answer::Confirm, file}; }
 // "question" for the save-changes question as it must look, the dialog's
 // name for a file dialog, "error: message" for an error box. A window for
 // which no answer is left is noted and closed, so a test never hangs.
-class Answers : public QObject {
+class Answers {
 public:
-    Answers(QString folder, std::deque<Answer> answers) : folder_(std::move(folder)), answers_(std::move(answers)) {
-        connect(&poll_, &QTimer::timeout, this, &Answers::answerShown);
-        poll_.start(5);
-    }
+    Answers(QString folder, std::deque<Answer> answers) : folder_(std::move(folder)), answers_(std::move(answers)) {}
     QStringList shown;
     bool allUsed() const { return answers_.empty(); }
 
 private:
-    void answerShown() {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (!modal || !modal->isVisible())
-            return;
+    bool answerShown(QWidget* modal) {
         if (auto* box = qobject_cast<QMessageBox*>(modal)) {
             shown << describe(box);
             if (box->icon() == QMessageBox::Critical) {
                 box->accept();
-                return;
+                return true;
             }
         } else {
             shown << modal->objectName();
@@ -58,18 +52,12 @@ private:
         if (answers_.empty()) {
             shown << "(unexpected)";
             static_cast<QDialog*>(modal)->reject();
-            return;
+            return true;
         }
         const Answer a = answers_.front();
         answers_.pop_front();
-        // Answered from a fresh event, with the poll running again: an answer
-        // may open a further modal window (a file dialog's own warning),
-        // which the poll must be free to see.
-        poll_.stop();
-        QTimer::singleShot(0, modal, [this, modal, a] {
-            poll_.start(5);
-            act(modal, a);
-        });
+        act(modal, a);
+        return true;
     }
     void act(QWidget* modal, const Answer& a) {
         auto* box = qobject_cast<QMessageBox*>(modal);
@@ -103,7 +91,7 @@ private:
 
     QString folder_;
     std::deque<Answer> answers_;
-    QTimer poll_;
+    const modal::Answerer answerer_{[this](QWidget* modal) { return answerShown(modal); }};
 };
 
 // The document states: their flags, and how a window is brought there.

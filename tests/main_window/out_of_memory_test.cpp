@@ -9,9 +9,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QMessageBox>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <cstdio>
 
 #include "main_window_fixture.h"
@@ -89,22 +89,39 @@ protected:
         // Every modal window is answered for as long as the test runs, so a
         // box nobody expected cannot hang it: a file dialog gets `fileName`,
         // a message box is noted and closed.
-        answerer.setInterval(10);
-        QObject::connect(&answerer, &QTimer::timeout, [this] {
-            QWidget* modal = QApplication::activeModalWidget();
-            if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+        // The file dialogs, and the thread that lists their folder, are
+        // made before any limit and have listed the test's folder: the limit
+        // is for the picture, and Qt's listing thread ends the process on
+        // memory it cannot have (in a large working folder it asks more).
+        for (forms::PictureDialog* picture : {form->OPDialog, form->SPDialog}) {
+            QFileDialog* dialog = picture->dialog();
+            auto* files = dialog->findChild<QFileSystemModel*>();
+            ASSERT_NE(files, nullptr);
+            bool listed = false;
+            const QMetaObject::Connection seen = QObject::connect(
+                files, &QFileSystemModel::directoryLoaded, dialog,
+                [&listed, this](const QString& path) { listed |= path == folder.path(); });
+            dialog->setDirectory(folder.path());
+            const bool loaded = QTest::qWaitFor([&] { return listed; });
+            QObject::disconnect(seen);
+            ASSERT_TRUE(loaded) << "the dialog never listed the test's folder";
+        }
+        answerer = std::make_unique<modal::Answerer>([this](QWidget* window) {
+            if (auto* box = qobject_cast<QMessageBox*>(window)) {
                 messages << box->text();
                 box->accept();
-            } else if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
+            } else if (auto* dialog = qobject_cast<QFileDialog*>(window)) {
                 dialog->setDirectory(folder.path());
                 typeName(dialog, fileName);
                 static_cast<QDialog*>(dialog)->accept();
+            } else {
+                return false;
             }
+            return true;
         });
-        answerer.start();
     }
     void TearDown() override {
-        answerer.stop();
+        answerer.reset();
         setrlimit(RLIMIT_AS, &startLimit);
     }
 
@@ -130,7 +147,7 @@ protected:
     }
 
     const rlimit startLimit = addressSpaceLimit();  // restored after each step
-    QTimer answerer;
+    std::unique_ptr<modal::Answerer> answerer;
     QTemporaryDir folder;
     QString fileName;
     QStringList messages;

@@ -6,18 +6,20 @@
 #include <QDialog>
 #include <QFileDialog>
 #include <QTimer>
+#include <cstdio>
+#include <cstdlib>
 
 #include "forms/application.h"
+#include "modal.h"
 #include "ui/tform1.h"
 
 namespace {
 
-void acceptWhenShown(QWidget* parentForm, std::function<void(QDialog*)> prepare) {
-    QTimer::singleShot(50, parentForm, [=] {
-        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
-            prepare(dialog);
-            dialog->done(QDialog::Accepted);
-        }
+void acceptWhenShown(std::function<void(QDialog*)> prepare) {
+    whenModalAppears([prepare](QWidget* modal) {
+        auto* dialog = static_cast<QDialog*>(modal);
+        prepare(dialog);
+        dialog->done(QDialog::Accepted);
     });
 }
 
@@ -25,15 +27,21 @@ void acceptWhenShown(QWidget* parentForm, std::function<void(QDialog*)> prepare)
 
 int main() {
     forms::Application application;
+    // A dialog that does not come ends the probe, and the test that reads
+    // what it leaves fails.
+    modal::setFailureHandler([](const QString& message) {
+        std::fprintf(stderr, "settings_probe: %s\n", qPrintable(message));
+        std::_Exit(2);
+    });
     return application.run([&] {
         auto* form = application.createForm<TForm1>();
-        acceptWhenShown(form, [](QDialog* d) { static_cast<QFileDialog*>(d)->selectFile("a.bmp"); });
+        acceptWhenShown([](QDialog* d) { typeName(static_cast<QFileDialog*>(d), "a.bmp"); });
         form->SPDialog->execute();
-        acceptWhenShown(form, [](QDialog*) {});
+        acceptWhenShown([](QDialog*) {});
         form->OPDialog->execute();
-        acceptWhenShown(form, [](QDialog* d) { static_cast<QColorDialog*>(d)->setCurrentColor(Qt::red); });
+        acceptWhenShown([](QDialog* d) { static_cast<QColorDialog*>(d)->setCurrentColor(Qt::red); });
         form->CDialog->execute();
-        acceptWhenShown(form, [](QDialog*) {});
+        acceptWhenShown([](QDialog*) {});
         form->PSDialog->execute();
         QTimer::singleShot(0, form, [form] { form->close(); });
     });

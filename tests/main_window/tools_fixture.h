@@ -3,12 +3,12 @@
 
 #include <QMessageBox>
 #include <QStringList>
-#include <QTimer>
 #include <algorithm>
 #include <functional>
 #include <string>
 
 #include "main_window_fixture.h"
+#include "modal.h"
 #include "pictures/picture.h"
 
 // The main window with what the drawing tools' tests compare: the picture
@@ -69,14 +69,14 @@ protected:
     // Runs `action` and answers every error box it shows; their messages.
     static QStringList errorsDuring(const std::function<void()>& action) {
         QStringList shown;
-        QTimer answerer;
-        QObject::connect(&answerer, &QTimer::timeout, [&shown] {
-            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-                shown << box->text();
-                box->accept();
-            }
+        const modal::Answerer answerer([&shown](QWidget* window) {
+            auto* box = qobject_cast<QMessageBox*>(window);
+            if (!box)
+                return false;
+            shown << box->text();
+            box->accept();
+            return true;
         });
-        answerer.start(5);
         action();
         return shown;
     }

@@ -47,6 +47,35 @@ Surface noisyPicture(unsigned seed) {
     return s;
 }
 
+// A mostly open picture: whole rows without a border pixel, so that one pass
+// runs on through the rows below and stops at a lone border pixel mid-row
+// or at a row's first pixel, and a closed box whose inside the fill from
+// outside must not reach.
+Surface openPicture(unsigned seed) {
+    Surface s(97, 61);
+    std::mt19937 random(seed);
+    for (int y = 0; y < s.height(); ++y)
+        for (int x = 0; x < s.width(); ++x)
+            s.setPixel({x, y}, random() % 400 == 0 ? 0x000000 : random() % 2 ? 0xFFFFFF : 0x00FF00);
+    for (int x = 30; x <= 60; ++x) {
+        s.setPixel({x, 10}, 0x000000);
+        s.setPixel({x, 20}, 0x000000);
+    }
+    for (int y = 10; y <= 20; ++y) {
+        s.setPixel({30, y}, 0x000000);
+        s.setPixel({60, y}, 0x000000);
+    }
+    s.setPixel({0, 40}, 0x000000);
+    s.setPixel({48, 30}, 0xFFFFFF);
+    return s;
+}
+
+struct Picture {
+    const char* name;
+    Surface (*make)(unsigned seed);
+};
+const Picture kPictures[] = {{"noisy", noisyPicture}, {"open", openPicture}};
+
 struct Case {
     const char* name;
     raster::PenMode mode;
@@ -62,8 +91,10 @@ TEST(BorderFill, PaintsExactlyTheRegionWhateverTheBrush) {
         {"not-copy keeps green", raster::PenMode::NotCopy, 0xFF00FF},
     };
     for (const Case& c : cases) {
-        for (unsigned seed = 1; seed <= 20; ++seed) {
-            Surface s = noisyPicture(seed);
+        for (unsigned i = 0; i < 2 * 20; ++i) {
+            const Picture& picture = kPictures[i / 20];
+            const unsigned seed = 1 + i % 20;
+            Surface s = picture.make(seed);
             s.setBrushColour(c.brush);
             s.setPenMode(c.mode);
             const Point start{48, 30};
@@ -73,7 +104,7 @@ TEST(BorderFill, PaintsExactlyTheRegionWhateverTheBrush) {
             int wrong = 0;
             for (std::size_t i = 0; i < region.size(); ++i)
                 wrong += s.bits()[i] != (region[i] ? s.brushPixel() : before[i]);
-            EXPECT_EQ(wrong, 0) << c.name << ", seed " << seed;
+            EXPECT_EQ(wrong, 0) << c.name << ", " << picture.name << " picture, seed " << seed;
         }
     }
 }
@@ -97,8 +128,10 @@ TEST(BorderFill, LaterFillsOnOnePictureSeeNothingOfEarlierOnes) {
         {{0, 0}, 0x123456, raster::PenMode::Copy, 0xFF0000},      // the whole picture
         {{50, 30}, 0x000000, raster::PenMode::Copy, 0x00FF00},
     };
-    for (unsigned seed = 1; seed <= 10; ++seed) {
-        Surface s = noisyPicture(seed);
+    for (unsigned n = 0; n < 2 * 10; ++n) {
+        const Picture& picture = kPictures[n / 10];
+        const unsigned seed = 1 + n % 10;
+        Surface s = picture.make(seed);
         for (std::size_t i = 0; i < std::size(steps); ++i) {
             const Step& step = steps[i];
             s.setPenMode(step.mode);
@@ -109,7 +142,7 @@ TEST(BorderFill, LaterFillsOnOnePictureSeeNothingOfEarlierOnes) {
             int wrong = 0;
             for (std::size_t j = 0; j < region.size(); ++j)
                 wrong += s.bits()[j] != (region[j] ? s.brushPixel() : before[j]);
-            EXPECT_EQ(wrong, 0) << "seed " << seed << ", step " << i;
+            EXPECT_EQ(wrong, 0) << picture.name << " picture, seed " << seed << ", step " << i;
         }
     }
 }
@@ -140,6 +173,30 @@ TEST(BorderFill, ReportsOnlyTheRunsItChanged) {
     EXPECT_EQ(s.pixel({99, 18}), 0xFFFFFFu);
     EXPECT_EQ(s.pixel({100, 18}), 0x000000u);
     EXPECT_TRUE(s.floodFillBorder({10, 0}, 0x000000).isEmpty());
+}
+
+// On an open picture one pass paints many rows, a block of pixels at a time,
+// and a block may reach over a row's end: what it reports is the rows it
+// changed, give or take the row a block reaches into, and within one row no
+// more than that row.
+TEST(BorderFill, ReportsTheRowsOfAnOpenPictureItChanged) {
+    Surface s(200, 20);
+    s.setBrushColour(0xFFFFFF);
+    for (int y = 5; y < 10; ++y)
+        for (int x = 0; x < 200; ++x) s.setPixel({x, y}, 0x0000FF);
+    const raster::Rect band = s.floodFillBorder({10, 0}, 0x000000);
+    EXPECT_EQ(band.left, 0);
+    EXPECT_EQ(band.right, 200);
+    EXPECT_TRUE(band.top == 4 || band.top == 5) << band.top;
+    EXPECT_TRUE(band.bottom == 10 || band.bottom == 11) << band.bottom;
+
+    for (int x = 40; x <= 50; ++x) s.setPixel({x, 7}, 0x0000FF);
+    const raster::Rect one = s.floodFillBorder({10, 0}, 0x000000);
+    EXPECT_EQ(one.top, 7);
+    EXPECT_EQ(one.bottom, 8);
+    EXPECT_LE(one.left, 40);
+    EXPECT_GE(one.right, 51);
+    EXPECT_EQ(s.pixel({45, 7}), 0xFFFFFFu);
 }
 
 }  // namespace

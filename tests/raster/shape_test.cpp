@@ -4,12 +4,15 @@
 // promptly and sensibly, and the reported rectangle covers every change.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "raster/clip_area.h"
 #include "raster/ellipse_rows.h"
 #include "raster/surface.h"
 
@@ -36,6 +39,9 @@ std::vector<Figure> figuresCrossingEdges() {
         {"roundRect", [](Surface& s, int dx, int dy) { return s.roundRect(70 + dx, -9 + dy, 40 + dx, 30 + dy, 17, 12); }},
         {"ellipse", [](Surface& s, int dx, int dy) { return s.ellipse(-25 + dx, -20 + dy, 90 + dx, 75 + dy); }},
         {"small ellipse", [](Surface& s, int dx, int dy) { return s.ellipse(55 + dx, 40 + dy, 71 + dx, 53 + dy); }},
+        // About as narrow as the wide pen, so that its outline is swept.
+        {"narrow ellipse", [](Surface& s, int dx, int dy) { return s.ellipse(-3 + dx, 10 + dy, 3 + dx, 60 + dy); }},
+        {"narrow roundRect", [](Surface& s, int dx, int dy) { return s.roundRect(50 + dx, -20 + dy, 54 + dx, 30 + dy, 30, 30); }},
         {"polygon", [](Surface& s, int dx, int dy) {
              const Point p[] = {{-20 + dx, 10 + dy}, {80 + dx, -5 + dy}, {30 + dx, 70 + dy}, {40 + dx, 20 + dy}};
              return s.polygon(p, 4);
@@ -105,6 +111,80 @@ TEST(Shapes, HugeEllipseEdgeCrossesThePicture) {
     EXPECT_EQ(s.row(0)[0], s.penPixel());
     EXPECT_EQ(s.row(0)[1], brushOf(s));
     EXPECT_EQ(s.row(0)[15], brushOf(s));
+}
+
+// A clip that keeps every pixel: drawing then takes the general path.
+raster::ClipMask wholePicture(int width, int height) {
+    auto area = std::make_shared<raster::ClipArea>(width, height);
+    for (int y = 0; y < height; ++y) area->add(y, 0, width);
+    return area;
+}
+
+// A figure wholly inside the picture is worked out row by row as it is
+// painted, with 64-bit searches on radii below 2^16 and 128-bit ones above;
+// under a clip that keeps every pixel it takes the general path instead, and
+// both must give the same pixels: small figures of both parities, the tools'
+// corners, and figures longer than 2^16 either way.
+TEST(Shapes, WholeFiguresMatchTheGeneralPath) {
+    struct Case {
+        int width, height;
+        bool round;
+        int left, top, right, bottom;
+    };
+    std::vector<Case> cases = {{70010, 8, false, 3, 1, 70004, 7}, {8, 70010, false, 1, 3, 7, 70004},
+                               {70010, 40, true, 3, 1, 70004, 39}, {400, 300, false, 10, 20, 390, 280},
+                               {400, 300, true, 10, 20, 390, 280}};
+    for (int w = 2; w < 14; ++w)
+        for (int h = 2; h < 14; ++h) cases.push_back({20, 20, (w + h) % 3 == 0, 2, 3, 2 + w, 3 + h});
+    for (const Case& c : cases) {
+        Surface whole(c.width, c.height), general(c.width, c.height);
+        for (Surface* s : {&whole, &general}) {
+            setUpPens(*s, 1);
+            if (s == &general) s->setClip(wholePicture(c.width, c.height));
+            if (c.round)
+                s->roundRect(c.left, c.top, c.right, c.bottom, 30, 30);
+            else
+                s->ellipse(c.left, c.top, c.right, c.bottom);
+        }
+        const std::size_t n = static_cast<std::size_t>(c.width) * c.height;
+        EXPECT_TRUE(std::equal(whole.bits(), whole.bits() + n, general.bits()))
+            << (c.round ? "roundRect " : "ellipse ") << c.left << ' ' << c.top << ' ' << c.right << ' ' << c.bottom;
+    }
+}
+
+// A polygon with a one-pixel pen and plain stores has its outline written
+// band by band of rows after the fill; under a clip that keeps every pixel
+// it is filled and then outlined edge by edge, and both must give the same
+// pixels: edges up, down, flat and steep, points repeated, two points only,
+// and corners far outside the picture.
+TEST(Shapes, PolygonByBandsMatchesTheGeneralPath) {
+    const std::vector<std::vector<Point>> polygons = {
+        {{5, 3}, {90, 40}, {20, 75}, {60, 10}, {8, 60}},
+        {{50, 2}, {51, 77}, {49, 40}},
+        {{3, 30}, {97, 30}, {97, 31}, {3, 70}},
+        {{10, 10}, {10, 10}, {80, 70}, {80, 70}, {15, 65}},
+        {{7, 71}, {93, 4}},
+        {{-4000, -300}, {5000, 40}, {30, 9000}, {45, 20}},
+        {{0, 0}, {99, 79}, {0, 79}, {99, 0}},
+    };
+    for (std::size_t i = 0; i < polygons.size(); ++i) {
+        Surface banded(100, 80), general(100, 80);
+        for (Surface* s : {&banded, &general}) {
+            setUpPens(*s, 1);
+            if (s == &general) s->setClip(wholePicture(100, 80));
+            s->polygon(polygons[i].data(), polygons[i].size());
+        }
+        EXPECT_TRUE(std::equal(banded.bits(), banded.bits() + 100 * 80, general.bits())) << "polygon " << i;
+    }
+    // A dashed pen keeps the outline's dashes.
+    Surface dashed(100, 80), general(100, 80);
+    for (Surface* s : {&dashed, &general}) {
+        setUpPens(*s, 1);
+        s->setPenDashes({{5, 3}, 0});
+        if (s == &general) s->setClip(wholePicture(100, 80));
+        s->polygon(polygons[0].data(), polygons[0].size());
+    }
+    EXPECT_TRUE(std::equal(dashed.bits(), dashed.bits() + 100 * 80, general.bits())) << "dashed polygon";
 }
 
 // Figures work out a run of corner rows together, each row starting its

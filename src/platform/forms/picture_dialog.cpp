@@ -5,6 +5,7 @@
 #include <QCompleter>
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QDialogButtonBox>
 #include <QEvent>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -13,6 +14,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QPointer>
+#include <QPushButton>
 #include <QStyle>
 #include <QTimer>
 #include <QTreeView>
@@ -141,29 +144,81 @@ private:
 // Qt would append the default extension to every name typed without one, so
 // that a file without an extension could never be opened. The open dialog
 // tries the name with the extension first and otherwise takes it as typed.
+// Qt knows nothing of that: it greys out 開啟 for a typed name that does not
+// exist as it stands, and ignores selectFile() while the user has the focus
+// in the name field, as a user typing always has. So the button is kept
+// usable for such a name and the name is completed in the field itself.
 class OpenFileDialog : public QFileDialog {
 public:
-    OpenFileDialog(QWidget* parent, QString defaultExt) : QFileDialog(parent), defaultExt_(std::move(defaultExt)) {}
+    OpenFileDialog(QWidget* parent, QString defaultExt) : QFileDialog(parent), defaultExt_(std::move(defaultExt)) {
+        edit_ = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        // Qt's own check runs first, on the same signal.
+        if (edit_)
+            connect(edit_, &QLineEdit::textChanged, this, [this] { keepOpenUsable(); });
+    }
 
     void accept() override {
-        const QStringList files = selectedFiles();
-        if (files.size() == 1 && !defaultExt_.isEmpty()) {
-            const QFileInfo typed(files.constFirst());
-            const QString withExt = files.constFirst() + QLatin1Char('.') + defaultExt_;
-            if (typed.suffix().isEmpty() && !typed.exists() && QFileInfo::exists(withExt))
-                selectFile(withExt);
-        }
+        const QString withExt = typedWithExtension();
+        if (!withExt.isEmpty() && edit_)
+            edit_->setText(QFileInfo(withExt).fileName());
+        else if (!withExt.isEmpty())
+            selectFile(withExt);
         QFileDialog::accept();
     }
 
+protected:
+    // The accept mode Qt is given after construction makes the buttons anew.
+    void showEvent(QShowEvent* event) override {
+        auto* buttons = findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+        QPushButton* open = buttons ? buttons->button(QDialogButtonBox::Open) : nullptr;
+        if (open != openButton_) {
+            openButton_ = open;
+            if (open)
+                open->installEventFilter(this);
+        }
+        QFileDialog::showEvent(event);
+        keepOpenUsable();
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == openButton_ && event->type() == QEvent::EnabledChange)
+            keepOpenUsable();
+        return QFileDialog::eventFilter(watched, event);
+    }
+
 private:
+    // The file the one name typed means with the default extension, when it
+    // does not exist as typed and does with the extension; otherwise empty.
+    QString typedWithExtension() const {
+        if (defaultExt_.isEmpty())
+            return {};
+        const QStringList files = selectedFiles();
+        if (files.size() != 1)
+            return {};
+        const QFileInfo typed(files.constFirst());
+        const QString withExt = files.constFirst() + QLatin1Char('.') + defaultExt_;
+        if (typed.suffix().isEmpty() && !typed.exists() && QFileInfo(withExt).isFile())
+            return withExt;
+        return {};
+    }
+
+    void keepOpenUsable() {
+        if (openButton_ && !openButton_->isEnabled() && !typedWithExtension().isEmpty())
+            openButton_->setEnabled(true);
+    }
+
     QString defaultExt_;
+    QLineEdit* edit_ = nullptr;
+    QPointer<QPushButton> openButton_;
 };
 
 // Keeps Qt's name field in the user's hands. Reopened on the name last
-// confirmed, the field's text is selected until the user edits it, so that
-// typing replaces the name instead of running on from its end; Qt may put
-// the name back in while the folder loads, and it is selected again. The
+// confirmed, the field's text is selected until the user types or clicks in
+// it, so that typing replaces the name instead of running on from its end.
+// Qt may put the name back in while the folder loads, or when a change in
+// the folder or above it moves the list's selection: setting the same text
+// again clears the selection without a change of text, so the selection
+// itself is watched, and taken back until the user acts. The
 // field's completion pop-up closes with the dialog, and one that a folder
 // finishing its loading opens after the dialog has gone is closed at once.
 class NameField : public QObject {
@@ -173,20 +228,29 @@ public:
         dialog->installEventFilter(this);
         if (!edit_)
             return;
-        connect(edit_, &QLineEdit::textChanged, this, [this] {
-            if (selecting_)
-                QTimer::singleShot(0, this, [this] {
-                    if (selecting_)
-                        edit_->selectAll();
-                });
-        });
+        connect(edit_, &QLineEdit::textChanged, this, &NameField::selectAgainLater);
+        connect(edit_, &QLineEdit::selectionChanged, this, &NameField::selectAgainLater);
         connect(edit_, &QLineEdit::textEdited, this, [this] { selecting_ = false; });
+        edit_->installEventFilter(this);
         if (QCompleter* completer = edit_->completer())
             completer->popup()->installEventFilter(this);
     }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == edit_) {
+            switch (event->type()) {
+            case QEvent::KeyPress:
+            case QEvent::MouseButtonPress:
+            case QEvent::MouseButtonDblClick:
+            case QEvent::InputMethod:
+                selecting_ = false;  // the user's own cursor and selection
+                break;
+            default:
+                break;
+            }
+            return false;
+        }
         if (watched == dialog_ && event->type() == QEvent::Show && edit_) {
             selecting_ = true;
             edit_->setFocus(Qt::OtherFocusReason);
@@ -201,6 +265,14 @@ protected:
     }
 
 private:
+    void selectAgainLater() {
+        if (selecting_)
+            QTimer::singleShot(0, this, [this] {
+                if (selecting_ && edit_->selectedText() != edit_->text())
+                    edit_->selectAll();
+            });
+    }
+
     void closePopup() {
         if (edit_ && edit_->completer() && edit_->completer()->popup()->isVisible())
             edit_->completer()->popup()->hide();

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "cosmetic_walk.h"
 #include "int_math.h"
 #include "pen_stroke.h"
 
@@ -18,57 +19,7 @@ namespace raster::detail {
 
 namespace {
 
-using i64 = std::int64_t;
-using i128 = __int128;
-
-// Step counts beyond the 64-bit range only matter as "past the end".
-i64 clampSteps(i128 k) {
-    if (k > INT64_MAX) return INT64_MAX;
-    if (k < -1) return -1;
-    return static_cast<i64>(k);
-}
-
-// The line as seen along its major axis u (one pixel a step) and its minor
-// axis v: step k lands on u = u0 + su*k, v = v0 + sv*m(k) with
-// m(k) = floor((2*dv*k + bias) / (2*du)).
-struct Walk {
-    i64 u0, v0;
-    int su, sv;
-    i64 du, dv;  // absolute extents, du >= dv, du > 0
-    i64 bias;
-
-    // Smallest k with m(k) >= t.
-    i64 firstReaching(i64 t) const {
-        if (dv == 0) return t <= 0 ? 0 : INT64_MAX;
-        return clampSteps(ceilDiv(i128(2) * du * t - bias, i128(2) * dv));
-    }
-    // Largest k with m(k) <= t.
-    i64 lastNotPassing(i64 t) const {
-        if (dv == 0) return t >= 0 ? INT64_MAX : -1;
-        return clampSteps(floorDiv(i128(2) * du * (t + 1) - bias - 1, i128(2) * dv));
-    }
-};
-
-// The steps k in [first, last] whose pixel lies in [0, uSize) x [0, vSize).
-bool clipSteps(const Walk& w, i64 uSize, i64 vSize, i64& first, i64& last) {
-    first = 0;
-    last = w.du - 1;
-    // Along u the position is linear in k.
-    if (w.su > 0) {
-        first = std::max(first, -w.u0);
-        last = std::min(last, uSize - 1 - w.u0);
-    } else {
-        first = std::max(first, w.u0 - (uSize - 1));
-        last = std::min(last, w.u0);
-    }
-    if (first > last) return false;
-    // Along v the offset m(k) only grows with k.
-    const i64 mLow = w.sv > 0 ? -w.v0 : w.v0 - (vSize - 1);
-    const i64 mHigh = w.sv > 0 ? vSize - 1 - w.v0 : w.v0;
-    first = std::max(first, w.firstReaching(mLow));
-    last = std::min(last, w.lastNotPassing(mHigh));
-    return first <= last;
-}
+using namespace cosmetic;
 
 // Writes the steps first..last. The pixels run monotonically, so the first and
 // the last one bound the rectangle reported as changed.
@@ -156,32 +107,18 @@ void walkDashed(SpanPainter& painter, const Walk& w, i64 first, i64 last, i64 ph
 }  // namespace
 
 void cosmeticLine(SpanPainter& painter, Point a, Point b) {
-    const i64 dx = i64(b.x) - a.x, dy = i64(b.y) - a.y;
-    if (dx == 0 && dy == 0) return;
-    const bool xMajor = (dx < 0 ? -dx : dx) >= (dy < 0 ? -dy : dy);
-    Walk w{};
-    const i64 du = xMajor ? dx : dy, dv = xMajor ? dy : dx;
-    w.u0 = xMajor ? a.x : a.y;
-    w.v0 = xMajor ? a.y : a.x;
-    w.su = du > 0 ? 1 : -1;
-    w.sv = dv >= 0 ? 1 : -1;
-    w.du = du < 0 ? -du : du;
-    w.dv = dv < 0 ? -dv : dv;
-    // A half rounds towards the smaller coordinate: down when v grows, up in
-    // magnitude when it shrinks.
-    w.bias = w.sv > 0 ? w.du - 1 : w.du;
-
     const Surface& s = painter.surface();
-    const i64 uSize = xMajor ? s.width() : s.height();
-    const i64 vSize = xMajor ? s.height() : s.width();
+    Walk w;
+    bool xMajor = false;
     i64 first = 0, last = 0;
+    if (!walkOf(a, b, w, xMajor)) return;
     // A dashed pen's pieces run on from line to line of one stroke, clipped
     // away or not.
     i64& phase = Ink::dashPhase(painter.surface());
     const i64 dashFrom = phase;
     const bool dashed = Ink::dashPeriod(s) > 0;
     if (dashed) phase = (phase + w.du) % Ink::dashPeriod(s);
-    if (!clipSteps(w, uSize, vSize, first, last)) return;
+    if (!clipSteps(w, xMajor ? s.width() : s.height(), xMajor ? s.height() : s.width(), first, last)) return;
     if (dashed) {
         if (xMajor)
             walkDashed<true>(painter, w, first, last, dashFrom);

@@ -106,6 +106,9 @@ public:
     i64 bottomCentre() const { return bottomCentre_; }
     i64 rightX(i64 offset) const { return (rightCentre_ + offset) >> 1; }
 
+    const QuarterEllipse& corners() const { return corners_; }
+    const OutlineTurn& turn() const { return turn_; }
+
     // The doubled offsets prepare() worked out: tableLo(), tableLo() + 2, ...
     std::uint32_t tableLo() const { return tableLo_; }
     std::size_t tableSize() const { return table_.size(); }

@@ -64,7 +64,8 @@ struct Pending {
 // made by a surface's first fill and kept with the surface; each fill notes
 // the words of each row it set and clears just those when it ends, so the map
 // is all clear between fills and a fill's cost is that of the words it
-// touches, never that of making, clearing or giving back the whole map.
+// touches, never that of making, clearing or giving back the whole map. A row
+// filled whole in one pass is noted by a flag of its own instead of its bits.
 class FillMarks {
 public:
     // Makes the map for a width x height picture unless it is already made
@@ -93,16 +94,21 @@ public:
         wordsPerRow_ = wordsPerRow;
         firstWord_.assign(static_cast<std::size_t>(height), kNoWord);
         lastWord_.assign(static_cast<std::size_t>(height), -1);
+        wholeRow_.assign(static_cast<std::size_t>(height), 0);
         top_ = height;
         bottom_ = -1;
+        wordsTop_ = height;
+        wordsBottom_ = -1;
+        setWords_ = 0;
     }
 
-    bool test(int x, int y) const { return (word(x, y) >> (x & 63)) & 1u; }
+    bool test(int x, int y) const { return wholeRow_[y] != 0 || ((word(x, y) >> (x & 63)) & 1u); }
 
     // The first filled pixel in [x, end) of row y, or end. Only the words
     // the fill set in the row are looked at: a row the fill has not reached
     // yet, as each next row of a large fill is, costs nothing.
     int nextFilled(int x, int y, int end) const {
+        if (wholeRow_[y] != 0) return std::min(x, end);
         const int last = lastWord_[y];
         if ((x >> 6) > last) return end;
         x = std::max(x, firstWord_[y] * 64);
@@ -115,8 +121,11 @@ public:
         return end;
     }
 
+    // Whether no pixel of a row below y has been filled yet.
+    bool nothingSetBelow(int y) const { return bottom_ <= y; }
+
     // Whether the 64 pixels of x's word are all filled.
-    bool wholeWordFilled(int x, int y) const { return word(x, y) == ~std::uint64_t(0); }
+    bool wholeWordFilled(int x, int y) const { return wholeRow_[y] != 0 || word(x, y) == ~std::uint64_t(0); }
 
     void set(int y, int from, int to) {
         std::uint64_t* row = &bits_[static_cast<std::size_t>(y) * wordsPerRow_];
@@ -136,27 +145,59 @@ public:
         lastWord_[y] = std::max(lastWord_[y], to >> 6);
         top_ = std::min(top_, y);
         bottom_ = std::max(bottom_, y);
+        wordsTop_ = std::min(wordsTop_, y);
+        wordsBottom_ = std::max(wordsBottom_, y);
+        setWords_ += static_cast<std::size_t>(last - first + 1);
+    }
+
+    // Notes every pixel of rows [from, to) as filled.
+    void setRows(int from, int to) {
+        if (from >= to) return;
+        std::fill(wholeRow_.begin() + from, wholeRow_.begin() + to, 1);
+        top_ = std::min(top_, from);
+        bottom_ = std::max(bottom_, to - 1);
     }
 
     // The fill's stack of stretches still to look at, kept with the map so
     // that its memory too is had once.
     std::vector<Pending>& stack() { return stack_; }
 
-    // Clears what the fill set, and nothing else.
+    // Clears what the fill set, and nothing else: the stretch of the map from
+    // its first set word to its last in one go when most of it was set, as
+    // after a fill of most of the picture, else row by row.
     void clearSet() {
-        for (int y = top_; y <= bottom_; ++y) {
+        if (top_ > bottom_) return;
+        std::fill(wholeRow_.begin() + top_, wholeRow_.begin() + bottom_ + 1, 0);
+        if (wordsTop_ <= wordsBottom_) {
+            const std::size_t begin = static_cast<std::size_t>(wordsTop_) * wordsPerRow_ + firstWord_[wordsTop_];
+            const std::size_t end = static_cast<std::size_t>(wordsBottom_) * wordsPerRow_ + lastWord_[wordsBottom_] + 1;
+            if (setWords_ >= (end - begin) / 2) {
+                std::memset(&bits_[begin], 0, (end - begin) * 8);
+                std::fill(firstWord_.begin() + wordsTop_, firstWord_.begin() + wordsBottom_ + 1, kNoWord);
+                std::fill(lastWord_.begin() + wordsTop_, lastWord_.begin() + wordsBottom_ + 1, -1);
+            } else {
+                clearRowByRow();
+            }
+        }
+        top_ = static_cast<int>(firstWord_.size());
+        bottom_ = -1;
+        wordsTop_ = top_;
+        wordsBottom_ = -1;
+        setWords_ = 0;
+    }
+
+private:
+    static constexpr int kNoWord = std::numeric_limits<int>::max();
+
+    void clearRowByRow() {
+        for (int y = wordsTop_; y <= wordsBottom_; ++y) {
             if (firstWord_[y] > lastWord_[y]) continue;
             std::memset(&bits_[static_cast<std::size_t>(y) * wordsPerRow_ + firstWord_[y]], 0,
                         static_cast<std::size_t>(lastWord_[y] - firstWord_[y] + 1) * 8);
             firstWord_[y] = kNoWord;
             lastWord_[y] = -1;
         }
-        top_ = static_cast<int>(firstWord_.size());
-        bottom_ = -1;
     }
-
-private:
-    static constexpr int kNoWord = std::numeric_limits<int>::max();
 
     std::uint64_t word(int x, int y) const { return bits_[static_cast<std::size_t>(y) * wordsPerRow_ + (x >> 6)]; }
 
@@ -165,37 +206,54 @@ private:
     };
     std::unique_ptr<std::uint64_t[], Free> bits_;
     std::size_t wordsPerRow_ = 0;
-    // Per row, the first and last word the fill in progress set, and the
-    // rows between which it set any.
+    // Per row, the first and last word the fill in progress set, and
+    // whether it filled the whole row in one pass; the rows between which
+    // it filled any pixel, and those between which it set any word.
     std::vector<int> firstWord_;
     std::vector<int> lastWord_;
+    std::vector<unsigned char> wholeRow_;
     int top_ = 0;
     int bottom_ = -1;
+    int wordsTop_ = 0;
+    int wordsBottom_ = -1;
+    // How many words the fill set, counting a word once for each time.
+    std::size_t setWords_ = 0;
     std::vector<Pending> stack_;
 };
 
 namespace {
 
 // What one pass over a run did: where it stopped (the first pixel of the
-// border colour, or the end it was given) and whether it changed any pixel.
+// border colour, or the end it was given) and the stretch [changedFrom,
+// changedTo) that holds every pixel it changed, empty when it changed none;
+// the stretch is that of the blocks it wrote, so it may reach up to a
+// block's width beyond the pixels that changed. A pass may run on through the rows below (they
+// follow one another in memory), so these are counted from the start of the
+// first row.
 struct Painted {
     int end;
-    bool changed;
+    int changedFrom;
+    int changedTo;
+    bool changed() const { return changedFrom < changedTo; }
 };
+
+constexpr int kNoChange = std::numeric_limits<int>::max();
+constexpr int kPassPixels = 1 << 30;
 
 constexpr std::uint32_t kColourBits = 0x00FFFFFFu;
 
 // Paints `brush` over [x, end) of `row` up to the first pixel whose colour
 // bits are `border`, one pixel at a time.
 inline Painted paintPixels(std::uint32_t* row, int x, int end, std::uint32_t brush, std::uint32_t border,
-                           bool changed) {
+                           int changedFrom = kNoChange, int changedTo = 0) {
     for (; x < end && (row[x] & kColourBits) != border; ++x) {
         if (row[x] != brush) {
             row[x] = brush;
-            changed = true;
+            changedFrom = std::min(changedFrom, x);
+            changedTo = x + 1;
         }
     }
-    return Painted{x, changed};
+    return Painted{x, changedFrom, changedTo};
 }
 
 // As paintPixels, blocks of 32 pixels at a time with the vectors every x86-64
@@ -206,7 +264,8 @@ Painted paintRunPortable(std::uint32_t* row, int x, int end, std::uint32_t brush
     const Pixels4 mask = {kColourBits, kColourBits, kColourBits, kColourBits};
     const Pixels4 borders = {border, border, border, border};
     const Pixels4 brushes = {brush, brush, brush, brush};
-    bool changed = false;
+    int changedFrom = kNoChange;
+    int changedTo = 0;
     for (; x + kBlock <= end; x += kBlock) {
         Pixels4 hits = {0, 0, 0, 0};
         Pixels4 differs = {0, 0, 0, 0};
@@ -219,24 +278,27 @@ Painted paintRunPortable(std::uint32_t* row, int x, int end, std::uint32_t brush
         if ((hits[0] | hits[1] | hits[2] | hits[3]) != 0) break;
         if ((differs[0] | differs[1] | differs[2] | differs[3]) != 0) {
             for (int i = 0; i < kBlock; i += 4) std::memcpy(row + x + i, &brushes, sizeof brushes);
-            changed = true;
+            changedFrom = std::min(changedFrom, x);
+            changedTo = x + kBlock;
         }
     }
-    return paintPixels(row, x, end, brush, border, changed);
+    return paintPixels(row, x, end, brush, border, changedFrom, changedTo);
 }
 
 #if defined(__x86_64__)
 // Paints the eight pixels from `at` unless one of them is the border: false then.
 __attribute__((target("avx2"), always_inline)) inline bool paintVectorAvx2(std::uint32_t* at, __m256i mask,
                                                                           __m256i borders, __m256i brushes,
-                                                                          bool& changed) {
+                                                                          int x, int& changedFrom,
+                                                                          int& changedTo) {
     const __m256i p = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
     const __m256i hits = _mm256_cmpeq_epi32(_mm256_and_si256(p, mask), borders);
     if (!_mm256_testz_si256(hits, hits)) return false;
     const __m256i differs = _mm256_xor_si256(p, brushes);
     if (!_mm256_testz_si256(differs, differs)) {
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(at), brushes);
-        changed = true;
+        changedFrom = std::min(changedFrom, x);
+        changedTo = x + 8;
     }
     return true;
 }
@@ -249,7 +311,8 @@ __attribute__((target("avx2"))) Painted paintRunAvx2(std::uint32_t* row, int x, 
     const __m256i mask = _mm256_set1_epi32(static_cast<int>(kColourBits));
     const __m256i borders = _mm256_set1_epi32(static_cast<int>(border));
     const __m256i brushes = _mm256_set1_epi32(static_cast<int>(brush));
-    bool changed = false;
+    int changedFrom = kNoChange;
+    int changedTo = 0;
     // The blocks start on a 32-byte boundary, where their loads and stores
     // do not straddle cache lines; the pixels before it one at a time. (A
     // vector over them that the first block covered again would find the
@@ -257,10 +320,11 @@ __attribute__((target("avx2"))) Painted paintRunAvx2(std::uint32_t* row, int x, 
     const unsigned misalignment = reinterpret_cast<std::uintptr_t>(row + x) & 31u;
     if (misalignment != 0) {
         const int head = std::min(end, x + static_cast<int>((32u - misalignment) / 4u));
-        const Painted h = paintPixels(row, x, head, brush, border, false);
+        const Painted h = paintPixels(row, x, head, brush, border);
         if (h.end < head) return h;
         x = head;
-        changed = h.changed;
+        changedFrom = h.changedFrom;
+        changedTo = h.changedTo;
     }
     for (; x + kBlock <= end; x += kBlock) {
         __m256i* block = reinterpret_cast<__m256i*>(row + x);
@@ -285,13 +349,14 @@ __attribute__((target("avx2"))) Painted paintRunAvx2(std::uint32_t* row, int x, 
             _mm256_storeu_si256(block + 1, brushes);
             _mm256_storeu_si256(block + 2, brushes);
             _mm256_storeu_si256(block + 3, brushes);
-            changed = true;
+            changedFrom = std::min(changedFrom, x);
+            changedTo = x + kBlock;
         }
     }
     // The rest of the run, and the block that holds the border, a vector at a time.
     for (; x + 8 <= end; x += 8)
-        if (!paintVectorAvx2(row + x, mask, borders, brushes, changed)) break;
-    return paintPixels(row, x, end, brush, border, changed);
+        if (!paintVectorAvx2(row + x, mask, borders, brushes, x, changedFrom, changedTo)) break;
+    return paintPixels(row, x, end, brush, border, changedFrom, changedTo);
 }
 #endif
 
@@ -359,10 +424,22 @@ private:
             int right;
             bool changed = true;
             if (plain_) {
-                const Painted leftPart = paintPixels(row, left, x, brush_, border_, false);
-                const Painted rightPart = paintRun_(row, x, stop, brush_, border_);
+                const Painted leftPart = paintPixels(row, left, x, brush_, border_);
+                // A run over the whole row goes on into the rows below while
+                // nothing there is filled: the rows follow one another in
+                // memory, so one pass paints them all without stopping at
+                // each row's ends, which cost a small picture a third of its
+                // fill. (A pass holds at most kPassPixels, so that the
+                // pixels' counts stay far from overflowing.)
+                const bool wholeRows = left == 0 && stop == width && filled_.nothingSetBelow(p.y);
+                const int end = wholeRows ? std::min(surface_.height() - p.y, kPassPixels / width) * width : stop;
+                const Painted rightPart = paintRun_(row, x, end, brush_, border_);
+                if (rightPart.end > width) {
+                    fillWholeRows(p, leftPart, rightPart);
+                    return;
+                }
                 right = rightPart.end - 1;
-                changed = leftPart.changed || rightPart.changed;
+                changed = leftPart.changed() || rightPart.changed();
             } else {
                 int end = x + 1;
                 while (end < stop && !isBorder(row[end])) ++end;
@@ -380,6 +457,36 @@ private:
             if (p.y + 1 < surface_.height()) pushNeighbour(p, p.y + 1, left, right);
             x = right + 2;
         }
+    }
+
+    // Takes in what one pass from the start of row p.y painted on into the
+    // rows below: every row up to the one where it stopped, and that row as
+    // far as its first border pixel. Each row's pixels are 4-connected to the
+    // whole row above, so they all belong to the fill.
+    void fillWholeRows(const Pending& p, const Painted& leftPart, const Painted& rightPart) {
+        const int width = surface_.width();
+        const int height = surface_.height();
+        const int last = p.y + rightPart.end / width;  // the row it stopped in, or height
+        const int stoppedAt = rightPart.end % width;
+        filled_.setRows(p.y, last);
+        if (stoppedAt > 0) filled_.set(last, 0, stoppedAt - 1);
+        const int from = std::min(leftPart.changedFrom, rightPart.changedFrom);
+        const int to = std::max(leftPart.changedTo, rightPart.changedTo);
+        if (from < to) {
+            const int firstRow = from / width;
+            const int lastRow = (to - 1) / width;
+            const bool oneRow = firstRow == lastRow;
+            changedLeft_ = std::min(changedLeft_, oneRow ? from % width : 0);
+            changedRight_ = std::max(changedRight_, oneRow ? (to - 1) % width + 1 : width);
+            changedTop_ = std::min(changedTop_, p.y + firstRow);
+            changedBottom_ = std::max(changedBottom_, p.y + lastRow + 1);
+        }
+        if (p.y > 0) pushNeighbour(p, p.y - 1, 0, width - 1);
+        if (last == height) return;
+        // The rest of the row it stopped in lies under a filled row, as does
+        // the row below the part it painted.
+        stack_.push_back(Pending{last, stoppedAt, width - 1, last - 1});
+        if (stoppedAt > 0 && last + 1 < height) stack_.push_back(Pending{last + 1, 0, stoppedAt - 1, last});
     }
 
     // Queues the stretch [left, right] of row y, found from the run

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "clip.h"
+#include "cosmetic_walk.h"
 #include "int_math.h"
 #include "pixel_fill.h"
 #include "processor.h"
@@ -95,9 +96,17 @@ void sortByColumn(std::vector<Edge>& edges) {
     }
 }
 
-template <class Sink>
-void scanContours(const Point* points, const std::size_t* counts, std::size_t contours, FillRule rule,
-                  i64 width, i64 height, Sink&& sink) {
+struct NoRowHook {
+    void operator()(i64) const {}
+};
+
+// Hands each row's spans to sink(y, from, to), then the row to rowDone(y).
+// Inline into its callers, which may be built for wider stores than the rest
+// of the program.
+template <class Sink, class RowDone = NoRowHook>
+__attribute__((always_inline)) inline void scanContours(const Point* points, const std::size_t* counts,
+                                                        std::size_t contours, FillRule rule, i64 width, i64 height,
+                                                        Sink&& sink, RowDone&& rowDone = RowDone{}) {
     std::vector<Edge> edges;
     std::size_t total = 0;
     for (std::size_t c = 0; c < contours; ++c) {
@@ -138,6 +147,7 @@ void scanContours(const Point* points, const std::size_t* counts, std::size_t co
             const i64 to = std::min<i64>(active[i + 1].column() - 1, width - 1);
             if (from <= to) sink(y, from, to);
         }
+        rowDone(y);
     }
 }
 
@@ -181,6 +191,144 @@ __attribute__((target("avx2"))) void fillSpansAvx2(Surface& surface, const Conto
 }
 #endif
 
+// One edge of a one-pixel outline, walked in the order of its rows so that
+// it can stop at the end of a band of rows and go on in the next. An edge
+// running upwards is walked from its last pixel back to its first: the same
+// pixels, with the error term mirrored.
+struct OutlineWalker {
+    std::ptrdiff_t at;  // the next pixel, from the picture's first
+    i64 row;            // its row
+    i64 left;           // pixels still to write
+    i64 err, twoDu, twoDv;
+    std::ptrdiff_t uStep, vStep;
+    bool steep;  // a row a step
+};
+
+bool walkerOf(Point a, Point b, i64 width, i64 height, OutlineWalker& out, Rect& bounds) {
+    using namespace cosmetic;
+    Walk w;
+    bool xMajor = false;
+    i64 first = 0, last = 0;
+    if (!walkOf(a, b, width, height, w, xMajor, first, last)) return false;
+    const i64 twoDu = 2 * w.du, twoDv = 2 * w.dv;
+    // Pixel (x, y) and error term of step k.
+    const auto step = [&](i64 k, i64& x, i64& y, i64& err) {
+        const i128 n = i128(twoDv) * k + w.bias;
+        const i64 m = static_cast<i64>(floorDiv(n, twoDu));
+        err = static_cast<i64>(n - i128(m) * twoDu);
+        const i64 u = w.u0 + w.su * k, v = w.v0 + w.sv * m;
+        x = xMajor ? u : v;
+        y = xMajor ? v : u;
+    };
+    i64 x0, y0, e0, x1, y1, e1;
+    step(first, x0, y0, e0);
+    step(last, x1, y1, e1);
+    bounds = Rect{static_cast<int>(std::min(x0, x1)), static_cast<int>(std::min(y0, y1)),
+                  static_cast<int>(std::max(x0, x1)) + 1, static_cast<int>(std::max(y0, y1)) + 1};
+    const bool down = y1 >= y0;
+    const std::ptrdiff_t uStep = xMajor ? w.su : w.su * width, vStep = xMajor ? w.sv * width : w.sv;
+    out.twoDu = twoDu;
+    out.twoDv = twoDv;
+    out.steep = !xMajor;
+    out.left = last - first + 1;
+    out.at = (down ? y0 : y1) * width + (down ? x0 : x1);
+    out.row = down ? y0 : y1;
+    out.err = down ? e0 : twoDu - 1 - e1;
+    out.uStep = down ? uStep : -uStep;
+    out.vStep = down ? vStep : -vStep;
+    return true;
+}
+
+// Writes the walker's pixels on the rows before `end`.
+__attribute__((always_inline)) inline void walkUpTo(OutlineWalker& w, i64 end, std::uint32_t* pixels,
+                                                    std::uint32_t pen) {
+    std::ptrdiff_t at = w.at;
+    i64 err = w.err;
+    const i64 twoDu = w.twoDu, twoDv = w.twoDv;
+    const std::ptrdiff_t uStep = w.uStep, vStep = w.vStep;
+    if (w.steep) {
+        const i64 n = std::min(w.left, end - w.row);
+        if (n <= 0) return;
+        for (i64 i = 0; i < n; ++i) {
+            pixels[at] = pen;
+            at += uStep;
+            err += twoDv;
+            if (err >= twoDu) {
+                err -= twoDu;
+                at += vStep;
+            }
+        }
+        w.row += n;
+        w.left -= n;
+    } else {
+        i64 row = w.row, left = w.left;
+        for (; left > 0 && row < end; --left) {
+            pixels[at] = pen;
+            at += uStep;
+            err += twoDv;
+            if (err >= twoDu) {
+                err -= twoDu;
+                at += vStep;
+                ++row;
+            }
+        }
+        w.row = row;
+        w.left = left;
+    }
+    w.at = at;
+    w.err = err;
+}
+
+// Rows a band holds: the outline's pixels are written after the band's
+// spans, while those rows are still in the nearest cache (eight rows of a
+// picture 1024 wide fill it). Written in the order of the edges instead,
+// each pixel of a steep edge would land on a row of its own, far from the
+// last and long out of the cache.
+constexpr i64 kOutlineBand = 8;
+
+struct OutlinedPolygon {
+    const Point* points;
+    std::size_t count;
+    std::uint32_t brush, pen;
+};
+
+__attribute__((always_inline)) inline void paintOutlinedPolygon(Surface& surface, const OutlinedPolygon& p,
+                                                                std::vector<OutlineWalker>& walkers,
+                                                                Covered& fill) {
+    std::uint32_t* const pixels = surface.row(0);
+    const auto stride = static_cast<std::size_t>(surface.width());
+    const std::uint32_t brush = p.brush, pen = p.pen;
+    const auto outlineUpTo = [&](i64 end) __attribute__((always_inline)) {
+        for (OutlineWalker& w : walkers) walkUpTo(w, end, pixels, pen);
+    };
+    if (p.count >= 3) {
+        const std::size_t counts[] = {p.count};
+        scanContours(
+            p.points, counts, 1, FillRule::Alternate, surface.width(), surface.height(),
+            [&](i64 y, i64 from, i64 to) __attribute__((always_inline)) {
+                fillLongRunInline(pixels + static_cast<std::size_t>(y) * stride + from,
+                                  static_cast<std::size_t>(to - from + 1), brush);
+                fill.add(y, from, to);
+            },
+            [&](i64 y) __attribute__((always_inline)) {
+                if ((y + 1) % kOutlineBand == 0) outlineUpTo(y + 1);
+            });
+    }
+    outlineUpTo(surface.height());
+}
+
+void paintOutlinedPolygonPlain(Surface& surface, const OutlinedPolygon& p, std::vector<OutlineWalker>& walkers,
+                               Covered& fill) {
+    paintOutlinedPolygon(surface, p, walkers, fill);
+}
+
+#if defined(__x86_64__)
+__attribute__((target("avx2"))) void paintOutlinedPolygonAvx2(Surface& surface, const OutlinedPolygon& p,
+                                                              std::vector<OutlineWalker>& walkers, Covered& fill) {
+    paintOutlinedPolygon(surface, p, walkers, fill);
+}
+#endif
+
 }  // namespace
 
 void fillContours(SpanPainter& painter, const Point* points, const std::size_t* counts, std::size_t contours,
@@ -201,6 +349,30 @@ void fillContours(SpanPainter& painter, const Point* points, const std::size_t* 
     else
         fillSpansPlain(surface, c, covered, pixel);
     if (!covered.empty()) painter.markChanged(covered.rect());
+}
+
+void paintThinOutlinedPolygon(SpanPainter& painter, const Point* points, std::size_t count, std::uint32_t pen) {
+    if (points == nullptr || count < 2) return;
+    Surface& surface = painter.surface();
+    std::vector<OutlineWalker> walkers;
+    walkers.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        OutlineWalker w;
+        Rect bounds;
+        if (!walkerOf(points[i], points[i + 1 == count ? 0 : i + 1], surface.width(), surface.height(), w, bounds))
+            continue;
+        walkers.push_back(w);
+        painter.markChanged(bounds);
+    }
+    const OutlinedPolygon p{points, count, painter.pixelValue(), pen};
+    Covered fill;
+#if defined(__x86_64__)
+    if (processorHasAvx2())
+        paintOutlinedPolygonAvx2(surface, p, walkers, fill);
+    else
+#endif
+        paintOutlinedPolygonPlain(surface, p, walkers, fill);
+    if (!fill.empty()) painter.markChanged(fill.rect());
 }
 
 void fillPolygonEvenOdd(SpanPainter& painter, const Point* points, std::size_t count) {

@@ -16,6 +16,12 @@ namespace raster::detail {
 void fillContours(SpanPainter& painter, const Point* points, const std::size_t* counts, std::size_t contours,
                   FillRule rule);
 
+// The single closed polygon through `points`, filled by the alternate rule
+// with the painter's pixel value and outlined with `pen` by a one-pixel pen,
+// band by band of rows: each band's spans, then its outline. Only for plain
+// stores, where the order of the writes leaves the same picture.
+void paintThinOutlinedPolygon(SpanPainter& painter, const Point* points, std::size_t count, std::uint32_t pen);
+
 // The single closed polygon through `points` by the alternate rule.
 void fillPolygonEvenOdd(SpanPainter& painter, const Point* points, std::size_t count);
 

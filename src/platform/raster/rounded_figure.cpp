@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "figure_rows.h"
+#include "wide_pen_sweep.h"
 
 namespace raster::detail {
 
@@ -76,11 +77,38 @@ void paintWideFigure(SpanPainter& painter, const RoundedFigure& f, int penWidth,
     visibleRows(painter, outer, first, last);
     outerRows.prepare(first, last);
     innerRows.prepare(first, last);
+    PenSweep sweep;
+    const bool swept = needsPenSweep(f, penWidth) && sweep.build(f, penWidth, first, last);
     for (i64 y = first; y <= last; ++y) {
         i64 from = 0, to = -1, innerFrom = 0, innerTo = -1;
         outerRows.row(y, from, to);
+        const bool hollow = innerRows.row(y, innerFrom, innerTo);
+        // The pen's runs end at innerFrom - 1 and start again at innerTo + 1.
+        if (!hollow) innerFrom = to + 1, innerTo = to;
+        if (swept) {
+            // The pen covers the sweep and the ring within it; the grown
+            // figure's spire beyond the sweep's ends is left out.
+            const PenSweep::Cover& l = sweep.left(y);
+            const PenSweep::Cover& r = sweep.right(y);
+            from = std::min(l.lo, r.lo);
+            to = std::max(l.hi, r.hi);
+            if (from > to) {
+                if (hollow) {
+                    painter.setPixelValue(brush);
+                    painter.span(y, innerFrom, innerTo);
+                }
+                continue;
+            }
+            if (hollow) {
+                innerFrom = std::max(innerFrom, l.hi + 1);
+                innerTo = std::min(innerTo, r.lo - 1);
+            } else {
+                innerFrom = to + 1;
+                innerTo = to;
+            }
+        }
         painter.setPixelValue(pen);
-        if (!innerRows.row(y, innerFrom, innerTo)) {
+        if (innerFrom > innerTo) {
             painter.span(y, from, to);
             continue;
         }

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "ellipse_row_search.h"
 #include "figure_rows.h"
 #include "pixel_fill.h"
 #include "processor.h"
@@ -28,7 +29,7 @@ struct ThinRow {
     i64 edgeOuter = 0;
 };
 
-ThinRow thinRow(const FigureRow& r) {
+__attribute__((always_inline)) inline ThinRow thinRow(const FigureRow& r) {
     ThinRow t;
     t.outer = r.shape.outer();
     t.side = r.outline.hasSide() ? r.outline.side : -1;
@@ -212,6 +213,89 @@ __attribute__((target("avx2"))) void paintInsideRowsAvx2(const ThinRows& rows, c
 }
 #endif
 
+// A figure wholly inside the picture, worked out row by row as it is
+// painted, top to bottom: the top corners' rows from the outermost inwards,
+// kept for their mirrors at the bottom, then the straight sides' rows, then
+// the kept rows in turn. The stores bound the loop, so each row's searches,
+// kept in registers, run while the row before still drains.
+struct WholeFigure {
+    std::uint32_t* pixels;
+    std::size_t stride;
+    const FigureRows& rows;
+    ThinRow* kept;  // room for the corner's rows
+    std::uint32_t pen, brush;
+};
+
+// The corner ellipses' doubled centres across, as paintRowPieces asks them.
+struct Centres {
+    i64 left, right;
+    i64 leftX(i64 offset) const { return (left - offset) >> 1; }
+    i64 rightX(i64 offset) const { return (right + offset) >> 1; }
+};
+
+template <class W>
+__attribute__((always_inline)) inline void paintWholeFigure(const WholeFigure& in, Covered& covered) {
+    const QuarterEllipse& corners = in.rows.corners();
+    const OutlineTurn turn = in.rows.turn();
+    const ellipse_search::BasicRowSearch<W> search(corners.a(), corners.b());
+    const Centres centres{in.rows.leftCentre(), in.rows.rightCentre()};
+    const i64 topCentre = in.rows.topCentre(), bottomCentre = in.rows.bottomCentre();
+    std::uint32_t* const pixels = in.pixels;
+    const std::size_t stride = in.stride;
+    const std::uint32_t pen = in.pen, brush = in.brush;
+    i64 left = static_cast<i64>(stride), right = -1;
+    const auto paint = [&](i64 y, const ThinRow& r) __attribute__((always_inline)) {
+        const i64 l = centres.leftX(r.outer), rt = centres.rightX(r.outer);
+        paintRowPieces(InsideRowWriter(pixels + static_cast<std::size_t>(y) * stride), centres, r, l, rt, pen, brush);
+        left = std::min(left, l);
+        right = std::max(right, rt);
+    };
+    // As QuarterEllipse::rows, one row at a time: each answer bounds the next.
+    const std::uint32_t b = corners.b();
+    ThinRow* kept = in.kept;
+    i64 beyond = -1;
+    i64 side = search.side(b, nullptr);
+    for (std::uint32_t y = b;; y -= 2) {
+        if (y != b) side = search.side(y, &side);
+        const i64 reaching = search.reaching(y, &beyond);
+        FigureRow figureRow;
+        const EllipseRow shape = search.row(side, reaching, beyond);
+        beyond = reaching;
+        figureRow.shape = shape;
+        figureRow.outline = QuarterEllipse::outline(y, shape, turn);
+        figureRow.edge = y == turn.top;
+        const ThinRow r = thinRow(figureRow);
+        paint((topCentre - y) >> 1, r);
+        *kept++ = r;
+        if (y < 2) break;
+    }
+    const ThinRow straight = thinRow(in.rows.sideRow());
+    for (i64 y = (topCentre >> 1) + 1, last = ((bottomCentre + 1) >> 1) - 1; y <= last; ++y) paint(y, straight);
+    // The middle row of a figure without straight sides is painted once.
+    const std::uint32_t innermost = b & 1;
+    if (topCentre == bottomCentre && innermost == 0) --kept;
+    for (std::uint32_t y = static_cast<std::uint32_t>(b - 2 * (kept - in.kept - 1)); kept != in.kept; y += 2)
+        paint((bottomCentre + y) >> 1, *--kept);
+    covered.add((topCentre - b) >> 1, left, right);
+    covered.add((bottomCentre + b) >> 1, left, right);
+}
+
+void paintWholeFigurePlain(const WholeFigure& in, Covered& covered) {
+    if (ellipse_search::fitsSixtyFourBits(in.rows.corners().a(), in.rows.corners().b()))
+        paintWholeFigure<std::uint64_t>(in, covered);
+    else
+        paintWholeFigure<ellipse_search::Wide>(in, covered);
+}
+
+#if defined(__x86_64__)
+__attribute__((target("avx2"))) void paintWholeFigureAvx2(const WholeFigure& in, Covered& covered) {
+    if (ellipse_search::fitsSixtyFourBits(in.rows.corners().a(), in.rows.corners().b()))
+        paintWholeFigure<std::uint64_t>(in, covered);
+    else
+        paintWholeFigure<ellipse_search::Wide>(in, covered);
+}
+#endif
+
 }  // namespace
 
 void paintThinFigure(SpanPainter& painter, const RoundedFigure& f, std::uint32_t pen, std::uint32_t brush) {
@@ -233,10 +317,26 @@ void paintThinFigure(SpanPainter& painter, const RoundedFigure& f, std::uint32_t
         return;
     }
     if (first > last) return;
+    Surface& surface = painter.surface();
+    if (Ink::writesPlainly(surface) && f.left >= 0 && f.right <= surface.width() && f.top >= 0 &&
+        f.bottom <= surface.height()) {
+        const FigureRows figureRows(f, RowsFor::ThinOutline);
+        std::vector<ThinRow> kept(figureRows.corners().b() / 2 + 1);
+        const WholeFigure in{surface.row(0), static_cast<std::size_t>(surface.width()), figureRows, kept.data(), pen,
+                             brush};
+        Covered covered;
+#if defined(__x86_64__)
+        if (processorHasAvx2())
+            paintWholeFigureAvx2(in, covered);
+        else
+#endif
+            paintWholeFigurePlain(in, covered);
+        painter.markChanged(covered.rect());
+        return;
+    }
     FigureRows figureRows(f, RowsFor::ThinOutline);
     figureRows.prepare(first, last);
     const ThinRows rows(figureRows);
-    Surface& surface = painter.surface();
     Covered covered;
     if (Ink::writesPlainly(surface) && f.left >= 0 && f.right <= surface.width()) {
         const InsideRows in{surface.row(0), static_cast<std::size_t>(surface.width()), first, last, pen, brush};
