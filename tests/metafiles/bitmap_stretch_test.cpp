@@ -218,4 +218,31 @@ TEST(MetafileBitmap, MaskBltUsesTheMaskToChooseTheOperation) {
     }
 }
 
+
+TEST(MetafileBitmap, PlgBltFillsTheBoxToTheFourthCorner) {
+    // Red, green onto the points (10, 5), (14, 5), (10, 6): four pixels,
+    // two of each; through a mask of set, clear the clear half is black.
+    for (bool masked : {false, true}) {
+        Bytes body;
+        const std::size_t start = body.size();
+        record(body, 79, {0, 0, 0, 0, 10, 5, 14, 5, 10, 6, 0, 0, 2, 1, 0x3F800000, 0, 0, 0x3F800000, 0, 0, 0, 0, 140,
+                          40, 180, 8, 0, 0, 0, masked ? 188 : 0, masked ? 48 : 0, masked ? 236 : 0, masked ? 4 : 0});
+        for (std::int32_t v : {40, 2, 1}) put32(body, std::uint32_t(v));
+        put16(body, 1), put16(body, 24);
+        for (int i = 0; i < 6; ++i) put32(body, 0);
+        for (std::uint8_t v : {0x00, 0x00, 0xFF, 0x00, 0xFF, 0x00, 0x00, 0x00}) body.push_back(v);
+        if (masked) {
+            for (std::int32_t v : {40, 2, 1}) put32(body, std::uint32_t(v));
+            put16(body, 1), put16(body, 1);
+            for (int i = 0; i < 6; ++i) put32(body, 0);
+            put32(body, 0x000000), put32(body, 0xFFFFFF);
+            put32(body, 0x80);
+        }
+        set32(body, start + 4, std::uint32_t(body.size() - start));
+        const std::vector<std::uint32_t> shown = masked ? std::vector<std::uint32_t>{R, R, K, K, W}
+                                                        : std::vector<std::uint32_t>{R, R, G, G, W};
+        EXPECT_EQ(playRow(body, 5), shown) << (masked ? "masked" : "plain");
+    }
+}
+
 }  // namespace

@@ -64,9 +64,7 @@ struct Shortfall {
     double reached;
 };
 const Shortfall kShortfalls[] = {
-    {"wmf2svg__fulltest.dadd81b.notext.emf", 0.9923},
-    {"wmf2svg__fulltest.faf8636.notext.emf", 0.9886},
-    {"wmf2svg__fulltest.notext.emf", 0.9903},
+    {"wmf2svg__fulltest.faf8636.notext.emf", 0.9948},
 };
 
 double floorFor(const std::string& file) {

@@ -356,6 +356,47 @@ void EmfPlayer::maskBlt(ByteReader& r) {
     dc_.image(unset, dest, destSize, {0, 0}, {w, h}, background);
 }
 
+// A blit onto a parallelogram, given by where the source rectangle's top
+// left, top right and bottom left corners go. The platform's playback
+// takes the points as picture pixels, unmapped, and fills the upright box
+// from the first corner to the parallelogram's fourth; through a mask,
+// clear mask pixels are black.
+void EmfPlayer::plgBlt(ByteReader& r) {
+    r.skip(16);
+    const PointF p0 = readPointL(r), p1 = readPointL(r), p2 = readPointL(r);
+    const PointF src = readPointL(r), size = readPointL(r);
+    r.skip(24 + 4 + 4);  // source transform, background colour, colour usage
+    const std::uint32_t offBmi = r.u32(), cbBmi = r.u32(), offBits = r.u32(), cbBits = r.u32();
+    const PointF maskAt = readPointL(r);
+    r.skip(4);  // the mask's colour usage
+    const std::uint32_t offMaskBmi = r.u32(), cbMaskBmi = r.u32(), offMaskBits = r.u32(), cbMaskBits = r.u32();
+    ArgbImage img, mask;
+    if (!decodeBitmap(r, offBmi, cbBmi, offBits, cbBits, img)) return;
+    const bool masked = cbMaskBmi != 0 && decodeBitmap(r, offMaskBmi, cbMaskBmi, offMaskBits, cbMaskBits, mask) &&
+                        mask.width > 0 && mask.height > 0;
+    if (!(size.x >= 1 && size.y >= 1) || size.x * size.y > double(dc_.pixelAllowance())) return;
+    const int cw = int(size.x), ch = int(size.y);
+    ArgbImage part{cw, ch, std::vector<std::uint32_t>(std::size_t(cw) * std::size_t(ch), 0)};
+    const long sx = long(src.x), sy = long(src.y), mx = long(maskAt.x), my = long(maskAt.y);
+    for (int y = 0; y < ch; ++y) {
+        for (int x = 0; x < cw; ++x) {
+            const long px = sx + x, py = sy + y;
+            if (px < 0 || py < 0 || px >= img.width || py >= img.height) continue;
+            std::uint32_t s = img.pixels[std::size_t(py) * std::size_t(img.width) + std::size_t(px)] | 0xFF000000u;
+            if (masked) {
+                const long u = mx + x, v = my + y;
+                const bool on = u >= 0 && v >= 0 && u < mask.width && v < mask.height &&
+                                (mask.pixels[std::size_t(v) * std::size_t(mask.width) + std::size_t(u)] & 0xFFFFFFu) != 0;
+                if (!on) s = 0xFF000000u;
+            }
+            part.pixels[std::size_t(y) * std::size_t(cw) + std::size_t(x)] = s;
+        }
+    }
+    const PointF far{p1.x + p2.x - p0.x, p1.y + p2.y - p0.y};
+    const Affine toPicture{(far.x - p0.x) / cw, 0, 0, (far.y - p0.y) / ch, p0.x, p0.y};
+    dc_.pictureImage(part, toPicture);
+}
+
 bool EmfPlayer::bitmapRecord(std::uint32_t type, ByteReader& r) {
     switch (type) {
     case emr::StretchDiBits: stretchDiBits(r); return true;
@@ -364,6 +405,7 @@ bool EmfPlayer::bitmapRecord(std::uint32_t type, ByteReader& r) {
     case emr::SetDiBitsToDevice: setDiBitsToDevice(r); return true;
     case emr::AlphaBlend: alphaBlend(r); return true;
     case emr::MaskBlt: maskBlt(r); return true;
+    case emr::PlgBlt: plgBlt(r); return true;
     case emr::GradientFill: {
         r.skip(16);
         const std::uint32_t vertexCount = r.u32(), shapes = r.u32(), mode = r.u32();

@@ -37,6 +37,7 @@ private:
     void setDiBitsToDevice(ByteReader& r);
     void alphaBlend(ByteReader& r);
     void maskBlt(ByteReader& r);
+    void plgBlt(ByteReader& r);
     bool decodeBitmap(ByteReader& r, std::uint32_t offBmi, std::uint32_t cbBmi, std::uint32_t offBits,
                       std::uint32_t cbBits, ArgbImage& out, DibImage kind = DibImage::Plain);
     GdiObject* slot(std::uint32_t index);

@@ -17,7 +17,7 @@ enum : std::uint32_t {
     CreateBrushIndirect = 39, DeleteObject = 40, Ellipse = 42, Rectangle = 43, RoundRect = 44,
     Arc = 45, Chord = 46, Pie = 47, ExtFloodFill = 53, LineTo = 54, ArcTo = 55, BeginPath = 59, EndPath = 60,
     CloseFigure = 61, FillPath = 62, StrokeAndFillPath = 63, StrokePath = 64, SelectClipPath = 67,
-    AbortPath = 68, FillRgn = 71, FrameRgn = 72, PaintRgn = 74, ExtSelectClipRgn = 75, BitBlt = 76, StretchBlt = 77, MaskBlt = 78, SetDiBitsToDevice = 80,
+    AbortPath = 68, FillRgn = 71, FrameRgn = 72, PaintRgn = 74, ExtSelectClipRgn = 75, BitBlt = 76, StretchBlt = 77, MaskBlt = 78, PlgBlt = 79, SetDiBitsToDevice = 80,
     StretchDiBits = 81, ExtCreateFontIndirectW = 82, ExtTextOutA = 83, ExtTextOutW = 84,
     PolyBezier16 = 85, Polygon16 = 86, Polyline16 = 87, PolyBezierTo16 = 88, PolylineTo16 = 89,
     PolyPolyline16 = 90, PolyPolygon16 = 91, CreateMonoBrush = 93, CreateDibPatternBrushPt = 94,

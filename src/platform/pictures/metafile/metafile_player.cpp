@@ -565,6 +565,17 @@ void DcPlayer::unscaledImage(const ArgbImage& img, PointF dest, PointF src, Poin
     budget_.charge(std::uint64_t(img.width) * std::uint64_t(img.height));
 }
 
+void DcPlayer::pictureImage(const ArgbImage& img, const Affine& toPicture) {
+    if (toPicture.isFinite() && spend(4)) {
+        Placement p;
+        p.toDevice = toPicture;
+        p.right = img.width, p.bottom = img.height;
+        p.stretch = dc_.stretchMode;
+        target_.image(img, p);
+    }
+    budget_.charge(std::uint64_t(img.width) * std::uint64_t(img.height));
+}
+
 void DcPlayer::blitWithoutSource(PointF dest, PointF destSize, std::uint32_t rop) {
     if (readsSource(rop) || keepsDestination(rop)) return;
     // Any opaque pixel stands for the source, which the operation ignores;

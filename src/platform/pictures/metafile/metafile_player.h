@@ -151,6 +151,9 @@ public:
     // picture, its top left corner at the logical point `dest`: the mapping
     // places it but does not scale or mirror it.
     void unscaledImage(const ArgbImage& image, PointF dest, PointF src, PointF size);
+    // Copies the whole bitmap through `toPicture`, which maps its pixels to
+    // the picture's.
+    void pictureImage(const ArgbImage& image, const Affine& toPicture);
     // A bitmap record without a bitmap: the logical rectangle `dest`,
     // `destSize` combined with the brush by `rop`. An operation that reads
     // the source has nothing to read and draws nothing.
