@@ -185,16 +185,30 @@ TEST_P(ThemesOnX, TheProgramsFontHoldsUnderQt6ct) {
             theme.applyTo(session);
         ASSERT_TRUE(session.start(QStringLiteral(HUABU_PROGRAM))) << session.error().toStdString();
         ASSERT_TRUE(session.movePointerAway()) << session.error().toStdString();
-        // Time for the theme to set its font once the loop runs, and for the repaint after.
-        QThread::msleep(1500);
+        // The theme sets its font at the loop's first turn, before the first
+        // paint; a window that shows the same pixels twice running has been
+        // painted after it. Under the theme the window must come to the
+        // plain window's pixels, however long a busy machine takes.
         const QString path = artefact(named(withTheme ? "qt6ct-font" : "qt6ct-font-none"));
-        ASSERT_TRUE(session.saveWindow(path)) << session.error().toStdString();
-        (withTheme ? themed : plain) = QImage(path);
+        QImage& shot = withTheme ? themed : plain;
+        QImage last;
+        const QDeadlineTimer deadline(20000);
+        for (;;) {
+            ASSERT_TRUE(session.saveWindow(path)) << session.error().toStdString();
+            shot = QImage(path);
+            const bool steady = !shot.isNull() && shot == last;
+            if (steady && (!withTheme || shot == plain))
+                break;
+            if (deadline.hasExpired())
+                break;
+            last = shot;
+            QThread::msleep(250);
+        }
         (withTheme ? themedWindow : plainWindow) = session.window();
     }
     EXPECT_EQ(themedWindow.size(), plainWindow.size());
     ASSERT_FALSE(plain.isNull());
-    EXPECT_TRUE(themed == plain) << "the window under qt6ct differs from the window without it";
+    EXPECT_TRUE(themed == plain) << "the window under qt6ct differs from the window without it within 20 s";
 }
 
 // Under a dark colour scheme the pen-width track bar's eleven tick marks
