@@ -11,6 +11,7 @@
 
 #include "metafile_bytes.h"
 #include "pictures/metafile/metafile.h"
+#include "played_on_white.h"
 
 namespace {
 
@@ -25,14 +26,8 @@ constexpr int kTransparent = 1, kOpaque = 2;
 
 // The picture as shown, 0x00BBGGRR a pixel.
 std::vector<std::uint32_t> play(const Bytes& body) {
-    const Bytes bytes = emfShowing(body, kSide, kSide);
-    auto m = pictures::readMetafile(bytes.data(), bytes.size());
-    if (!m.ok()) ADD_FAILURE() << m.error();
-    if (!m.ok()) return {};
-    const pictures::ArgbImage img = pictures::playMetafile(m.value());
-    std::vector<std::uint32_t> out;
-    for (std::uint32_t p : img.pixels)
-        out.push_back((p >> 24) == 0 ? 0xFFFFFFu : ((p >> 16) & 0xFF) | (p & 0xFF00) | ((p & 0xFF) << 16));
+    std::vector<std::uint32_t> out = playedOnWhite(emfShowing(body, kSide, kSide));
+    for (std::uint32_t& p : out) p = ((p >> 16) & 0xFF) | (p & 0xFF00) | ((p & 0xFF) << 16);
     return out;
 }
 

@@ -11,6 +11,7 @@
 
 #include "metafile_bytes.h"
 #include "pictures/metafile/metafile.h"
+#include "played_on_white.h"
 
 namespace {
 
@@ -27,14 +28,7 @@ void vertex(std::vector<std::int32_t>& p, int x, int y, std::uint16_t red, std::
 
 // The picture as shown, 0xRRGGBB a pixel.
 std::vector<std::uint32_t> play(const Bytes& body) {
-    const Bytes bytes = emfShowing(body, kSide, kSide);
-    auto m = pictures::readMetafile(bytes.data(), bytes.size());
-    if (!m.ok()) ADD_FAILURE() << m.error();
-    if (!m.ok()) return {};
-    const pictures::ArgbImage img = pictures::playMetafile(m.value());
-    std::vector<std::uint32_t> out;
-    for (std::uint32_t p : img.pixels) out.push_back((p >> 24) == 0 ? 0xFFFFFFu : p & 0xFFFFFFu);
-    return out;
+    return playedOnWhite(emfShowing(body, kSide, kSide));
 }
 
 TEST(Gradient, BoxShadesFromOneCornerTowardsTheOther) {

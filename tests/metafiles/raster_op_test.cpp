@@ -12,6 +12,7 @@
 
 #include "metafile_bytes.h"
 #include "pictures/metafile/metafile.h"
+#include "played_on_white.h"
 
 namespace {
 
@@ -115,15 +116,7 @@ public:
     }
 
     std::vector<std::uint32_t> play() const {
-        const Bytes bytes = enhanced_ ? emfShowing(body_, kSide, kSide) : wmfShowing(body_, kSide, kSide);
-        auto m = pictures::readMetafile(bytes.data(), bytes.size());
-        if (!m.ok()) ADD_FAILURE() << m.error();
-        if (!m.ok()) return {};
-        const pictures::ArgbImage img = pictures::playMetafile(m.value());
-        // As shown: on white where nothing was drawn.
-        std::vector<std::uint32_t> shown;
-        for (std::uint32_t p : img.pixels) shown.push_back((p >> 24) == 0 ? 0xFFFFFFu : p & 0xFFFFFFu);
-        return shown;
+        return playedOnWhite(enhanced_ ? emfShowing(body_, kSide, kSide) : wmfShowing(body_, kSide, kSide));
     }
 
 private:

@@ -11,6 +11,7 @@
 
 #include "metafile_bytes.h"
 #include "pictures/metafile/metafile.h"
+#include "played_on_white.h"
 
 namespace {
 
@@ -21,14 +22,7 @@ constexpr int kRectangle = 43, kSelectObject = 37, kCreateBrush = 39, kFillRgn =
 constexpr std::int32_t kNullPen = std::int32_t(0x80000008u), kBlackBrush = std::int32_t(0x80000004u);
 
 std::vector<std::uint32_t> play(const Bytes& body) {
-    const Bytes bytes = emfShowing(body, kSide, kSide);
-    auto m = pictures::readMetafile(bytes.data(), bytes.size());
-    if (!m.ok()) ADD_FAILURE() << m.error();
-    if (!m.ok()) return {};
-    const pictures::ArgbImage img = pictures::playMetafile(m.value());
-    std::vector<std::uint32_t> out;
-    for (std::uint32_t p : img.pixels) out.push_back((p >> 24) == 0 ? 0xFFFFFFu : p & 0xFFFFFFu);
-    return out;
+    return playedOnWhite(emfShowing(body, kSide, kSide));
 }
 
 // A region record: bounds and size, then `brush` for FillRgn, then the
