@@ -16,6 +16,7 @@ namespace {
 
 using e2e::Drag;
 using e2e::XSession;
+using e2e::chooseFromFileMenu;
 
 constexpr QRgb kBlack = 0x000000;
 const QString kQuestion = QStringLiteral("記事本");  // the save-changes question's caption
@@ -52,13 +53,6 @@ bool enterFileName(XSession& session, const QString& dialog, const QString& file
 
 #define OK(step) ASSERT_TRUE(step) << session.error().toStdString()
 
-// Chooses an item of the 檔案 menu with the keyboard: `keys` from the menu
-// opened with a click on its title.
-bool chooseFromFileMenu(XSession& session, const QStringList& keys) {
-    const int menuBarHeight = session.canvas().top() - session.window().top();
-    return session.click(session.window().topLeft() + QPoint(14, menuBarHeight / 2)) &&
-           session.waitForSecondWindow() && session.keys(keys);
-}
 const QStringList kOpen = {"Down", "Down", "Return"};
 const QStringList kSave = {"Down", "Down", "Down", "Return"};
 const QStringList kEnd = {"Up", "Return"};

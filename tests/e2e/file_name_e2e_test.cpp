@@ -17,6 +17,7 @@ namespace {
 
 using e2e::Drag;
 using e2e::XSession;
+using e2e::chooseFromFileMenu;
 
 constexpr int kFolderSize = 20000;
 
@@ -42,11 +43,6 @@ bool fillFolder(const QString& path) {
 
 #define OK(step) ASSERT_TRUE(step) << session.error().toStdString()
 
-bool chooseFromFileMenu(XSession& session, const QStringList& keys) {
-    const int menuBarHeight = session.canvas().top() - session.window().top();
-    return session.click(session.window().topLeft() + QPoint(14, menuBarHeight / 2)) &&
-           session.waitForSecondWindow() && session.keys(keys);
-}
 const QStringList kOpen = {"Down", "Down", "Return"};
 const QStringList kSaveAs = {"Down", "Down", "Down", "Down", "Return"};
 

@@ -482,6 +482,12 @@ bool colourNear(const QImage& shot, QPoint p, QRgb colour) {
     return false;
 }
 
+bool chooseFromFileMenu(XSession& session, const QStringList& keys) {
+    const int menuBarHeight = session.canvas().top() - session.window().top();
+    return session.click(session.window().topLeft() + QPoint(14, menuBarHeight / 2)) &&
+           session.waitForSecondWindow() && session.keys(keys);
+}
+
 bool allPixels(const QImage& shot, const QRect& area, QRgb colour) {
     if (!shot.rect().contains(area))
         return false;

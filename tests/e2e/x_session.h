@@ -131,6 +131,10 @@ bool colourNear(const QImage& shot, QPoint p, QRgb colour);
 // True when every pixel of `area` lies in `shot` and is `colour`.
 bool allPixels(const QImage& shot, const QRect& area, QRgb colour);
 
+// Chooses an item of the 檔案 menu with the keyboard: `keys` from the menu
+// opened with a click on its title.
+bool chooseFromFileMenu(XSession& session, const QStringList& keys);
+
 // Sends WM_DELETE_WINDOW to `window` on `display`, as a window manager does
 // when the user closes a window; false when the display cannot be reached.
 bool sendCloseRequest(const QString& display, unsigned long window);
