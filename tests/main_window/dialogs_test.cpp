@@ -108,14 +108,17 @@ TEST_F(MainWindowTest, FileDialogsShowTheirColumnsWholeAndKeepTheirSize) {
 }
 
 // A name typed without an extension means the file with the default one when
-// that exists; otherwise the name as typed.
+// that exists; otherwise the name as typed. A name typed with a folder keeps
+// its folder.
 TEST_F(MainWindowTest, OpenDialogTriesTheDefaultExtensionFirst) {
     QTemporaryDir dir;
-    for (const char* name : {"picture.bmp", "plain"}) {
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("sub")));
+    for (const char* name : {"picture.bmp", "plain", "sub/picture.bmp"}) {
         QFile file(QDir(dir.path()).filePath(name));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     }
-    for (const auto& [typed, chosen] : {std::pair{"picture", "picture.bmp"}, std::pair{"plain", "plain"}}) {
+    for (const auto& [typed, chosen] : {std::pair{"picture", "picture.bmp"}, std::pair{"plain", "plain"},
+                                        std::pair{"sub/picture", "sub/picture.bmp"}}) {
         whenModalAppears([&](QWidget* modal) {
             auto* d = static_cast<QFileDialog*>(modal);
             d->setDirectory(dir.path());

@@ -159,8 +159,10 @@ public:
 
     void accept() override {
         const QString withExt = typedWithExtension();
+        // The whole path: a name typed with a folder is in that folder, not
+        // in the one the dialog shows.
         if (!withExt.isEmpty() && edit_)
-            edit_->setText(QFileInfo(withExt).fileName());
+            edit_->setText(withExt);
         else if (!withExt.isEmpty())
             selectFile(withExt);
         QFileDialog::accept();
