@@ -73,9 +73,13 @@ public:
     void prepare(int width, int height) {
         const std::size_t wordsPerRow = (static_cast<std::size_t>(width) + 63) / 64;
         if (bits_ && wordsPerRow == wordsPerRow_ && static_cast<std::size_t>(height) == firstWord_.size()) return;
+        // Nothing is taken as made until all of it is: a failure part way
+        // leaves no map, and the next fill makes it again.
         bits_.reset();
+        wordsPerRow_ = 0;
         firstWord_.clear();
         lastWord_.clear();
+        wholeRow_.clear();
         const std::size_t bytes = std::max<std::size_t>(wordsPerRow * static_cast<std::size_t>(height), 1) * 8;
         void* p = nullptr;
         if (bytes >= 2 * kHugePage) {
@@ -90,11 +94,12 @@ public:
             p = std::calloc(bytes, 1);
         }
         if (p == nullptr) throw std::bad_alloc();
-        bits_.reset(static_cast<std::uint64_t*>(p));
-        wordsPerRow_ = wordsPerRow;
+        std::unique_ptr<std::uint64_t[], Free> bits(static_cast<std::uint64_t*>(p));
         firstWord_.assign(static_cast<std::size_t>(height), kNoWord);
         lastWord_.assign(static_cast<std::size_t>(height), -1);
         wholeRow_.assign(static_cast<std::size_t>(height), 0);
+        bits_ = std::move(bits);
+        wordsPerRow_ = wordsPerRow;
         top_ = height;
         bottom_ = -1;
         wordsTop_ = height;
