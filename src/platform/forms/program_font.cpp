@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QFont>
 #include <QFontDatabase>
+#include <QPointer>
 #include <QResource>
 
 #include "forms/application.h"
@@ -84,8 +85,10 @@ void useProgramFont() {
     // The window's layout is made for this font, and a platform theme may
     // set its user's font over it once the event loop runs, and again when
     // its settings change (qt6ct does both): it is set back each time.
-    static KeepFont* keeper = nullptr;
-    if (keeper == nullptr || keeper->parent() != qApp) {
+    // Guarded: the keeper ends with its application, and a later one gets
+    // a keeper of its own.
+    static QPointer<KeepFont> keeper;
+    if (keeper.isNull() || keeper->parent() != qApp) {
         keeper = new KeepFont(qApp);
         qApp->installEventFilter(keeper);
     }
