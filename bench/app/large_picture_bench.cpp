@@ -11,8 +11,11 @@
 // from a mid-sized one, per pixel, how opening compares with making its
 // canvas, and how much more than its canvas each command costs.
 //
-//   large_picture_bench [WIDTHxHEIGHT | emf:WIDTHxHEIGHT ...]
-//       (default 8000x6000 16384x16384 emf:5000x4000)
+//   large_picture_bench [WIDTHxHEIGHT | emf:WIDTHxHEIGHT | emfxor:WIDTHxHEIGHT ...]
+//       (default 8000x6000 16384x16384 emf:5000x4000 emfxor:5000x4000)
+//
+// emfxor: is the same metafile drawn with the XOR pen mix, which reads the
+// picture, and closed by a wide XOR line across it.
 //
 // It also selects the file in the open dialog, which shows it in the
 // dialog's preview, and prints that command's time and peak memory beside
@@ -56,6 +59,9 @@ constexpr double kMiB = 1024.0 * 1024.0;
 struct Size {
     int width, height;
     bool metafile = false;
+    // Drawn with a raster operation that reads the picture.
+    bool xorMix = false;
+    const char* kind() const { return xorMix ? "emfx" : metafile ? "emf" : "bmp"; }
     double pixels() const { return double(width) * height; }
     double canvasBytes() const { return pixels() * 4; }
 };
@@ -102,7 +108,8 @@ bool writeBitmap(const QString& path, Size s) {
 // An enhanced metafile shown at `s` (a 96 dpi device, one logical unit a
 // pixel) of what a drawing program writes: a white page, a grid of filled
 // ellipses and polygons in pens and brushes of their own, a clip and a
-// line of text.
+// line of text; for `xorMix` the grid and a wide line across the page are
+// drawn with the XOR mix.
 bool writeMetafile(const QString& path, Size s) {
     std::vector<std::uint8_t> out;
     const auto put32 = [&](std::uint32_t v) {
@@ -132,6 +139,7 @@ bool writeMetafile(const QString& path, Size s) {
     record(43, {0, 0, s.width, s.height});
     record(33, {});
     record(30, {s.width / 20, s.height / 20, s.width - s.width / 20, s.height - s.height / 20});
+    if (s.xorMix) record(20, {7});
     const int step = 100;
     for (int y = 0; y < s.height; y += step) {
         for (int x = 0; x < s.width; x += step) {
@@ -146,6 +154,12 @@ bool writeMetafile(const QString& path, Size s) {
                             (x + 10) | (y + 40) << 16, (x + 90) | (y + 40) << 16, (x + 20) | (y + 90) << 16});
             }
         }
+    }
+    if (s.xorMix) {
+        // A 41-pixel pen from corner to corner: its ends and body overlap.
+        pen(0x00FFFF, 41);
+        record(27, {0, 0}), record(54, {s.width - 1, s.height - 1});
+        record(20, {13});
     }
     record(34, {-1});
     // One line of text: ExtTextOutW with its string after the fixed part.
@@ -235,7 +249,7 @@ Figures measure(Command command) {
 
 void print(const char* what, Size s, const Figures& f) {
     std::printf("%-6s %-3s %5d x %-5d  %8.1f ms  %6.2f ns/pixel  peak +%7.1f MiB  (canvas %.1f MiB)\n", what,
-                s.metafile ? "emf" : "bmp", s.width, s.height, f.seconds * 1e3, f.seconds * 1e9 / s.pixels(),
+                s.kind(), s.width, s.height, f.seconds * 1e3, f.seconds * 1e9 / s.pixels(),
                 f.peakOverBefore / kMiB,
                 s.canvasBytes() / kMiB);
 }
@@ -244,10 +258,13 @@ std::vector<Size> sizesFrom(int argc, char** argv) {
     std::vector<Size> sizes;
     for (int i = 1; i < argc; ++i) {
         Size s{};
-        s.metafile = std::string(argv[i]).rfind("emf:", 0) == 0;
-        if (std::sscanf(argv[i] + (s.metafile ? 4 : 0), "%dx%d", &s.width, &s.height) == 2) sizes.push_back(s);
+        const std::string arg = argv[i];
+        s.xorMix = arg.rfind("emfxor:", 0) == 0;
+        s.metafile = s.xorMix || arg.rfind("emf:", 0) == 0;
+        const std::size_t skip = s.xorMix ? 7 : s.metafile ? 4 : 0;
+        if (std::sscanf(argv[i] + skip, "%dx%d", &s.width, &s.height) == 2) sizes.push_back(s);
     }
-    if (sizes.empty()) sizes = {{8000, 6000}, {16384, 16384}, {5000, 4000, true}};
+    if (sizes.empty()) sizes = {{8000, 6000}, {16384, 16384}, {5000, 4000, true}, {5000, 4000, true, true}};
     return sizes;
 }
 
@@ -367,7 +384,7 @@ void printRatios(const std::vector<Result>& results) {
     }
     std::printf("\nopen over making a white canvas of its size:\n");
     for (const Result& r : results)
-        std::printf("  %s %dx%d  %.2f\n", r.size.metafile ? "emf" : "bmp", r.size.width, r.size.height,
+        std::printf("  %s %dx%d  %.2f\n", r.size.kind(), r.size.width, r.size.height,
                     r.open.seconds / r.canvas.seconds);
     // Opening adds the canvas; saving adds nothing that grows with the picture.
     std::printf("\npreview over opening, time and peak (goal: time at most 1):\n");
@@ -389,7 +406,7 @@ void printRatios(const std::vector<Result>& results) {
                     r.previewBefore.seconds / r.preview.seconds, r.previewBefore.peakOverBefore / r.preview.peakOverBefore);
     std::printf("\npeak added beyond the canvas, MiB (goal: at most 16):\n");
     for (const Result& r : results)
-        std::printf("  %s %dx%d  open %+.1f  save %+.1f\n", r.size.metafile ? "emf" : "bmp", r.size.width, r.size.height,
+        std::printf("  %s %dx%d  open %+.1f  save %+.1f\n", r.size.kind(), r.size.width, r.size.height,
                     (r.open.peakOverBefore - r.size.canvasBytes()) / kMiB, r.save.peakOverBefore / kMiB);
 }
 
@@ -418,7 +435,8 @@ int main(int argc, char** argv) {
     std::vector<Result> results;
     for (const Size s : sizes) {
         const QString type = s.metafile ? QStringLiteral("emf") : QStringLiteral("bmp");
-        const QString opened = folder.filePath(QStringLiteral("%1x%2.%3").arg(s.width).arg(s.height).arg(type));
+        const QString opened = folder.filePath(
+            QStringLiteral("%1x%2%3.%4").arg(s.width).arg(s.height).arg(s.xorMix ? "-xor" : "").arg(type));
         const QString saved = folder.filePath(QStringLiteral("saved.") + type);
         if (!(s.metafile ? writeMetafile(opened, s) : writeBitmap(opened, s)))
             return std::fprintf(stderr, "cannot write %s\n", qPrintable(opened)), 1;

@@ -130,6 +130,28 @@ TEST(PlaybackState, OverlappingPiecesOfOneFigureCombineOnce) {
     }
 }
 
+TEST(PlaybackState, XorOfOneFigureOnAWidePictureTouchesEachPixelOnce) {
+    // Rows of several words of marks, the last one part-used: a wide
+    // zigzag drawn with XOR covers the same pixels as drawn in the colour
+    // XOR gives, and a second ink over it gives the white back.
+    const Point zigzag[] = {{3, 5}, {190, 60}, {20, 64}, {197, 10}, {100, 68}};
+    const auto draw = [&](Surface& s, RasterOp op, Colour colour) {
+        s.setRasterOp(op);
+        s.setPenColour(colour);
+        s.setPenWidth(11);
+        s.polyline(zigzag, std::size(zigzag));
+    };
+    for (const bool clipped : {false, true}) {
+        Surface copied(201, 70), xored(201, 70);
+        if (clipped) copied.setClip(leftHalf(201, 70)), xored.setClip(leftHalf(201, 70));
+        draw(copied, RasterOp::CopyPen, 0xFFFFFFu ^ 0x00C0FFu);
+        draw(xored, RasterOp::XorPen, 0x00C0FFu);
+        EXPECT_EQ(colours(xored), colours(copied)) << (clipped ? "clipped" : "whole");
+        draw(xored, RasterOp::XorPen, 0x00C0FFu);
+        EXPECT_EQ(colours(xored), colours(Surface(201, 70))) << (clipped ? "clipped" : "whole");
+    }
+}
+
 TEST(PlaybackState, HollowBrushLeavesTheInside) {
     Surface s(20, 20);
     s.setBrushColour(0x00FF00);

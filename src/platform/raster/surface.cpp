@@ -143,7 +143,7 @@ void Surface::resetPlaybackState() {
     clip_ = nullptr;
     rasterOp_ = RasterOp::CopyPen;
     brushHollow_ = false;
-    std::vector<std::uint8_t>().swap(once_);
+    std::vector<std::uint64_t>().swap(once_);
     onceTop_ = onceBottom_ = 0;
     updatePlain();
 }
@@ -173,10 +173,38 @@ void Surface::setBrushTile(SharedBrushTile tile) {
 
 void Surface::beginInk() {
     if (onceTop_ >= onceBottom_) return;
-    std::fill(once_.begin() + static_cast<std::ptrdiff_t>(onceTop_) * width_,
-              once_.begin() + static_cast<std::ptrdiff_t>(onceBottom_) * width_, 0);
+    std::fill(once_.begin() + static_cast<std::ptrdiff_t>(onceTop_ * onceWords_),
+              once_.begin() + static_cast<std::ptrdiff_t>(onceBottom_ * onceWords_), 0);
     onceTop_ = onceBottom_ = 0;
 }
+
+std::uint64_t* Surface::onceRow(int y) {
+    if (once_.empty()) {
+        onceWords_ = (static_cast<std::size_t>(width_) + 63) / 64;
+        once_.assign(onceWords_ * static_cast<std::size_t>(height_), 0);
+    }
+    if (onceTop_ >= onceBottom_) {
+        onceTop_ = y;
+        onceBottom_ = y + 1;
+    } else {
+        onceTop_ = std::min(onceTop_, y);
+        onceBottom_ = std::max(onceBottom_, y + 1);
+    }
+    return once_.data() + static_cast<std::size_t>(y) * onceWords_;
+}
+
+namespace {
+
+// Marks pixel x of a row's bits; false when it was marked already.
+inline bool markOnce(std::uint64_t* bits, std::size_t x) {
+    std::uint64_t& word = bits[x >> 6];
+    const std::uint64_t bit = std::uint64_t(1) << (x & 63);
+    if (word & bit) return false;
+    word |= bit;
+    return true;
+}
+
+}  // namespace
 
 void Surface::writeMixed(std::uint32_t* at, std::size_t count, std::uint32_t value) {
     if ((value & 0xFF000000u) == 0 || rasterOp_ == RasterOp::Nop || count == 0) return;
@@ -187,17 +215,9 @@ void Surface::writeMixed(std::uint32_t* at, std::size_t count, std::uint32_t val
     }
     // A run never wraps to the next row, so its row is that of its start.
     const int y = static_cast<int>(first / static_cast<std::size_t>(width_));
+    const std::int64_t x0 = static_cast<std::int64_t>(first % static_cast<std::size_t>(width_));
     const bool reads = readsDestination(rasterOp_);
-    if (reads) {
-        if (once_.empty()) once_.assign(static_cast<std::size_t>(width_) * height_, 0);
-        if (onceTop_ >= onceBottom_) {
-            onceTop_ = y;
-            onceBottom_ = y + 1;
-        } else {
-            onceTop_ = std::min(onceTop_, y);
-            onceBottom_ = std::max(onceBottom_, y + 1);
-        }
-    }
+    std::uint64_t* once = reads ? onceRow(y) : nullptr;
     const std::uint32_t plainValue = combine(rasterOp_, 0, value);
     // Pixels [from, to) of the run.
     const auto write = [&](std::size_t from, std::size_t to) {
@@ -205,18 +225,14 @@ void Surface::writeMixed(std::uint32_t* at, std::size_t count, std::uint32_t val
             std::fill(at + from, at + to, plainValue);
             return;
         }
-        std::uint8_t* once = once_.data() + first;
         for (std::size_t i = from; i < to; ++i) {
-            if (once[i]) continue;
-            once[i] = 1;
-            at[i] = combine(rasterOp_, at[i], value);
+            if (markOnce(once, static_cast<std::size_t>(x0) + i)) at[i] = combine(rasterOp_, at[i], value);
         }
     };
     if (!clip_) {
         write(0, count);
         return;
     }
-    const std::int64_t x0 = static_cast<std::int64_t>(first % static_cast<std::size_t>(width_));
     const std::int64_t x1 = x0 + static_cast<std::int64_t>(count);
     for (const ClipArea::Run* r = clip_->begin(y); r != clip_->end(y) && r->left < x1; ++r) {
         const std::int64_t from = std::max<std::int64_t>(r->left, x0), to = std::min<std::int64_t>(r->right, x1);
@@ -229,24 +245,14 @@ void Surface::writeTiled(std::uint32_t* at, std::size_t count, std::size_t first
     const int y = static_cast<int>(first / static_cast<std::size_t>(width_));
     const std::int64_t x0 = static_cast<std::int64_t>(first % static_cast<std::size_t>(width_));
     const std::uint32_t* tileRow = tile.pixels.data() + static_cast<std::size_t>(y % tile.height) * tile.width;
-    const bool reads = readsDestination(rasterOp_);
-    std::uint8_t* once = nullptr;
-    if (reads) {
-        if (once_.empty()) once_.assign(static_cast<std::size_t>(width_) * height_, 0);
-        onceTop_ = onceTop_ >= onceBottom_ ? y : std::min(onceTop_, y);
-        onceBottom_ = std::max(onceBottom_, y + 1);
-        once = once_.data() + first;
-    }
+    std::uint64_t* once = readsDestination(rasterOp_) ? onceRow(y) : nullptr;
     // Pixels [from, to) of the run, each from its cell of the tile.
     const auto write = [&](std::size_t from, std::size_t to) {
         int tx = static_cast<int>((x0 + static_cast<std::int64_t>(from)) % tile.width);
         for (std::size_t i = from; i < to; ++i, tx = tx + 1 == tile.width ? 0 : tx + 1) {
             const std::uint32_t v = tileRow[tx];
             if ((v & 0xFF000000u) == 0) continue;
-            if (once) {
-                if (once[i]) continue;
-                once[i] = 1;
-            }
+            if (once && !markOnce(once, static_cast<std::size_t>(x0) + i)) continue;
             at[i] = combine(rasterOp_, at[i], v);
         }
     };

@@ -231,8 +231,13 @@ private:
     ClipMask clip_;
     bool plain_ = true;
     // Pixels the current ink changed, for raster operations that read the
-    // destination; kept for the rows [onceTop_, onceBottom_) only.
-    std::vector<std::uint8_t> once_;
+    // destination: a bit a pixel, onceWords_ 64-bit words a row, so that it
+    // costs a 32nd of the picture; kept for the rows [onceTop_, onceBottom_)
+    // only.
+    std::vector<std::uint64_t> once_;
+    std::size_t onceWords_ = 0;
+    // Row y's words, made on first use.
+    std::uint64_t* onceRow(int y);
     int onceTop_ = 0;
     int onceBottom_ = 0;
     // The flood fills' record of the pixels they filled, made by the first
