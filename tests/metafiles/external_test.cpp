@@ -57,21 +57,8 @@ std::vector<Row> readManifest() {
     return rows;
 }
 
-// Firm files that still fall short of 99.5%, with the fraction they reach
-// today. A change may raise these, never lower them.
-struct Shortfall {
-    const char* file;
-    double reached;
-};
-const Shortfall kShortfalls[] = {
-    {"wmf2svg__fulltest.faf8636.notext.emf", 0.9948},
-};
-
-double floorFor(const std::string& file) {
-    for (const Shortfall& s : kShortfalls)
-        if (file == s.file) return s.reached;
-    return 0.995;
-}
+// The least equal fraction a firm reference allows.
+constexpr double kFloor = 0.995;
 
 // The picture over white, as the references are drawn.
 std::vector<std::uint32_t> onWhite(const pictures::ArgbImage& shown) {
@@ -134,7 +121,7 @@ TEST_P(ExternalMetafile, ShowsWhatThePlatformShows) {
     RecordProperty("equal_fraction", std::to_string(equal));
     std::string look;
     if (differing != 0) look = reference::keepFailure(row.file, drawn, expected->pixels());
-    EXPECT_GE(equal, floorFor(row.file) - 1e-9) << row.file << ": see " << look;
+    EXPECT_GE(equal, kFloor - 1e-9) << row.file << ": see " << look;
 }
 
 INSTANTIATE_TEST_SUITE_P(Manifest, ExternalMetafile, ::testing::ValuesIn(readManifest()), [](const auto& info) {

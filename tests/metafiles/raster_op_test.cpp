@@ -97,6 +97,12 @@ public:
         else wmfRecord(body_, 0x0418, {std::int16_t(r), std::int16_t(r), std::int16_t(l), std::int16_t(l)});
     }
 
+    // A rectangle whose record holds the pixels from (l, t) to (r, b).
+    void rectangle(int l, int t, int r, int b) {
+        if (enhanced_) record(body_, 43, {l, t, r, b});
+        else wmfRecord(body_, 0x041B, {std::int16_t(b + 1), std::int16_t(r + 1), std::int16_t(t), std::int16_t(l)});
+    }
+
     // A bitmap operation without a source bitmap over the box at (x, y); in
     // the old form a PatBlt, or with `blit` the short form without a bitmap
     // of that blit record (0x0940, 0x0B41, 0x0922, 0x0B23).
@@ -178,6 +184,34 @@ TEST(MetafileRasterOp, XorGradientMaskedByAndShowsOnlyInsideTheMask) {
             EXPECT_EQ(shown[0], 0xFFFFFFu) << name << ": corner";
             EXPECT_NE(shown[kSide / 2 * kSide + kSide / 2], 0xFFFFFFu) << name << ": centre";
         }
+}
+
+// A rectangle's inside reaches under its outline's top and left edges, as
+// without a pen, and the outline is mixed over it there: under XOR those
+// edges hold brush and pen, the bottom and right ones the pen alone.
+TEST(MetafileRasterOp, XorRectangleFillsUnderTheOutlinesNearEdges) {
+    for (bool enhanced : {true, false}) {
+        const char* name = enhanced ? "enhanced" : "old form";
+        Script s(enhanced);
+        s.rasterOp(kXorPen);
+        s.pen(0x0000FF);    // red
+        s.brush(0x00FF00);  // green
+        s.rectangle(8, 8, 23, 23);
+        const std::vector<std::uint32_t> shown = s.play();
+        ASSERT_EQ(shown.size(), std::size_t(kSide * kSide)) << name;
+        const auto at = [&](int x, int y) { return shown[std::size_t(y) * kSide + x]; };
+        const std::uint32_t white = 0xFFFFFF, pen = 0xFF0000, brush = 0x00FF00;
+        EXPECT_EQ(at(15, 15), white ^ brush) << name << ": inside";
+        for (int i : {8, 15, 22}) {
+            EXPECT_EQ(at(8, i), white ^ brush ^ pen) << name << ": left edge at " << i;
+            EXPECT_EQ(at(i, 8), white ^ brush ^ pen) << name << ": top edge at " << i;
+        }
+        for (int i : {8, 15, 23}) {
+            EXPECT_EQ(at(23, i), white ^ pen) << name << ": right edge at " << i;
+            EXPECT_EQ(at(i, 23), white ^ pen) << name << ": bottom edge at " << i;
+        }
+        EXPECT_EQ(at(24, 24), white) << name << ": past the box";
+    }
 }
 
 // Both forms paint a box without a source as the operation's truth table

@@ -166,6 +166,16 @@ void PlaybackCanvas::boxFigure(BoxFigure kind, const DeviceBox& box, PointF corn
         return;
     }
     if (pen.null && brush.null) return;
+    if (kind == BoxFigure::Rectangle && !pen.null && !brush.null && penPixels(penWidth) == 1 &&
+        surface_.rasterOp() != RasterOp::CopyPen) {
+        // The platform fills a rectangle's inside as it would without a
+        // pen, under the outline's near edges too, and then mixes the
+        // outline over it: under a mix mode that reads the picture those
+        // edges hold both.
+        boxFigure(kind, box, corner, Pen{true, 0, 0}, 0, brush);
+        boxFigure(kind, box, corner, pen, penWidth, Brush{true, 0});
+        return;
+    }
     raster::Point a = toPixel(PointF{box.left, box.top}), b = toPixel(PointF{box.right, box.bottom});
     if (pen.null) {
         // Without a pen the inside reaches where a one-pixel outline would
