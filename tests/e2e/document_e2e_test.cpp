@@ -6,9 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
-#include <QLibraryInfo>
 #include <QTemporaryDir>
-#include <QTranslator>
 
 #include "x_session.h"
 
@@ -17,6 +15,7 @@ namespace {
 using e2e::Drag;
 using e2e::XSession;
 using e2e::chooseFromFileMenu;
+using e2e::qtTitle;
 
 constexpr QRgb kBlack = 0x000000;
 const QString kQuestion = QStringLiteral("記事本");  // the save-changes question's caption
@@ -26,15 +25,6 @@ const QString kErrorCaption = QStringLiteral("huabu");  // error boxes bear the 
 constexpr QPoint kRedSwatch{88 + 8 - 81, 456 + 24 + 8};
 constexpr QPoint kLeftColour{20 - 81, 456 + 20};
 
-// A title of Qt's own file dialog as the program shows it: in Qt's
-// Traditional Chinese catalogue, which the program loads, where there is one.
-QString qtTitle(const char* english) {
-    static QTranslator catalogue;
-    static const bool loaded =
-        catalogue.load(QStringLiteral("qtbase_zh_TW"), QLibraryInfo::path(QLibraryInfo::TranslationsPath));
-    const QString translated = loaded ? catalogue.translate("QFileDialog", english) : QString();
-    return translated.isEmpty() ? QString::fromLatin1(english) : translated;
-}
 
 // Strokes clear of the test button and of the overlay the first press shows.
 const Drag kFirst{{120, 30}, {400, 30}};

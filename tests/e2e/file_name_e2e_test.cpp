@@ -7,9 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
-#include <QLibraryInfo>
 #include <QTemporaryDir>
-#include <QTranslator>
 
 #include "x_session.h"
 
@@ -18,16 +16,10 @@ namespace {
 using e2e::Drag;
 using e2e::XSession;
 using e2e::chooseFromFileMenu;
+using e2e::qtTitle;
 
 constexpr int kFolderSize = 20000;
 
-QString qtTitle(const char* english) {
-    static QTranslator catalogue;
-    static const bool loaded =
-        catalogue.load(QStringLiteral("qtbase_zh_TW"), QLibraryInfo::path(QLibraryInfo::TranslationsPath));
-    const QString translated = loaded ? catalogue.translate("QFileDialog", english) : QString();
-    return translated.isEmpty() ? QString::fromLatin1(english) : translated;
-}
 const QString kErrorCaption = QStringLiteral("huabu");
 
 // A folder of many empty files whose names sort before and after the ones

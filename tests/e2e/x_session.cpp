@@ -5,9 +5,11 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QLibraryInfo>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QThread>
+#include <QTranslator>
 
 #include <signal.h>
 #include <sys/prctl.h>
@@ -480,6 +482,14 @@ bool colourNear(const QImage& shot, QPoint p, QRgb colour) {
                 return true;
         }
     return false;
+}
+
+QString qtTitle(const char* english) {
+    static QTranslator catalogue;
+    static const bool loaded =
+        catalogue.load(QStringLiteral("qtbase_zh_TW"), QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+    const QString translated = loaded ? catalogue.translate("QFileDialog", english) : QString();
+    return translated.isEmpty() ? QString::fromLatin1(english) : translated;
 }
 
 bool chooseFromFileMenu(XSession& session, const QStringList& keys) {

@@ -131,6 +131,10 @@ bool colourNear(const QImage& shot, QPoint p, QRgb colour);
 // True when every pixel of `area` lies in `shot` and is `colour`.
 bool allPixels(const QImage& shot, const QRect& area, QRgb colour);
 
+// A title of Qt's own file dialog as the program shows it: in Qt's
+// Traditional Chinese catalogue, which the program loads, where there is one.
+QString qtTitle(const char* english);
+
 // Chooses an item of the 檔案 menu with the keyboard: `keys` from the menu
 // opened with a click on its title.
 bool chooseFromFileMenu(XSession& session, const QStringList& keys);
