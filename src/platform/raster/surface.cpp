@@ -204,6 +204,22 @@ inline bool markOnce(std::uint64_t* bits, std::size_t x) {
     return true;
 }
 
+// Calls write(from, to) for the pieces [from, to) of the run of `count`
+// pixels from column x0 of row y that the clip keeps; the whole run when
+// there is no clip.
+template <class Write>
+inline void writeInsideClip(const ClipArea* clip, int y, std::int64_t x0, std::size_t count, const Write& write) {
+    if (!clip) {
+        write(0, count);
+        return;
+    }
+    const std::int64_t x1 = x0 + static_cast<std::int64_t>(count);
+    for (const ClipArea::Run* r = clip->begin(y); r != clip->end(y) && r->left < x1; ++r) {
+        const std::int64_t from = std::max<std::int64_t>(r->left, x0), to = std::min<std::int64_t>(r->right, x1);
+        if (from < to) write(static_cast<std::size_t>(from - x0), static_cast<std::size_t>(to - x0));
+    }
+}
+
 }  // namespace
 
 void Surface::writeMixed(std::uint32_t* at, std::size_t count, std::uint32_t value) {
@@ -229,15 +245,7 @@ void Surface::writeMixed(std::uint32_t* at, std::size_t count, std::uint32_t val
             if (markOnce(once, static_cast<std::size_t>(x0) + i)) at[i] = combine(rasterOp_, at[i], value);
         }
     };
-    if (!clip_) {
-        write(0, count);
-        return;
-    }
-    const std::int64_t x1 = x0 + static_cast<std::int64_t>(count);
-    for (const ClipArea::Run* r = clip_->begin(y); r != clip_->end(y) && r->left < x1; ++r) {
-        const std::int64_t from = std::max<std::int64_t>(r->left, x0), to = std::min<std::int64_t>(r->right, x1);
-        if (from < to) write(static_cast<std::size_t>(from - x0), static_cast<std::size_t>(to - x0));
-    }
+    writeInsideClip(clip_.get(), y, x0, count, write);
 }
 
 void Surface::writeTiled(std::uint32_t* at, std::size_t count, std::size_t first) {
@@ -256,15 +264,7 @@ void Surface::writeTiled(std::uint32_t* at, std::size_t count, std::size_t first
             at[i] = combine(rasterOp_, at[i], v);
         }
     };
-    if (!clip_) {
-        write(0, count);
-        return;
-    }
-    const std::int64_t x1 = x0 + static_cast<std::int64_t>(count);
-    for (const ClipArea::Run* r = clip_->begin(y); r != clip_->end(y) && r->left < x1; ++r) {
-        const std::int64_t from = std::max<std::int64_t>(r->left, x0), to = std::min<std::int64_t>(r->right, x1);
-        if (from < to) write(static_cast<std::size_t>(from - x0), static_cast<std::size_t>(to - x0));
-    }
+    writeInsideClip(clip_.get(), y, x0, count, write);
 }
 
 Colour Surface::pixel(Point p) const {
