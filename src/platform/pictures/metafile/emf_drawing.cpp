@@ -263,13 +263,36 @@ void EmfPlayer::stretchDiBits(ByteReader& r) {
     if (decodeBitmap(r, offBmi, cbBmi, offBits, cbBits, img)) dc_.image(img, dest, destSize, src, srcSize, rop);
 }
 
-void EmfPlayer::blit(ByteReader& r, bool stretch) {
-    r.skip(16);
-    const PointF dest = readPointL(r), destSize = readPointL(r);
-    const std::uint32_t rop = r.u32();
-    const PointF src = readPointL(r);
+namespace {
+
+// The fields BitBlt, StretchBlt and MaskBlt begin with: the destination,
+// the operation, the source's corner and where the source bitmap lies.
+struct BlitHead {
+    PointF dest, destSize;
+    std::uint32_t rop = 0;
+    PointF src;
+    std::uint32_t offBmi = 0, cbBmi = 0, offBits = 0, cbBits = 0;
+};
+
+BlitHead readBlitHead(ByteReader& r) {
+    BlitHead h;
+    r.skip(16);  // bounds
+    h.dest = readPointL(r);
+    h.destSize = readPointL(r);
+    h.rop = r.u32();
+    h.src = readPointL(r);
     r.skip(24 + 4 + 4);  // source transform, background colour, colour usage
-    const std::uint32_t offBmi = r.u32(), cbBmi = r.u32(), offBits = r.u32(), cbBits = r.u32();
+    h.offBmi = r.u32(), h.cbBmi = r.u32(), h.offBits = r.u32(), h.cbBits = r.u32();
+    return h;
+}
+
+}  // namespace
+
+void EmfPlayer::blit(ByteReader& r, bool stretch) {
+    const BlitHead head = readBlitHead(r);
+    const PointF dest = head.dest, destSize = head.destSize, src = head.src;
+    const std::uint32_t rop = head.rop;
+    const std::uint32_t offBmi = head.offBmi, cbBmi = head.cbBmi, offBits = head.offBits, cbBits = head.cbBits;
     const PointF srcSize = stretch ? readPointL(r) : destSize;
     if (cbBmi == 0) {
         dc_.blitWithoutSource(dest, destSize, rop);
@@ -310,12 +333,10 @@ void EmfPlayer::alphaBlend(ByteReader& r) {
 // mask repeats past its own size; where the source bitmap ends, the set
 // mask's operation leaves the picture as it is.
 void EmfPlayer::maskBlt(ByteReader& r) {
-    r.skip(16);
-    const PointF dest = readPointL(r), destSize = readPointL(r);
-    const std::uint32_t rop = r.u32();
-    const PointF src = readPointL(r);
-    r.skip(24 + 4 + 4);  // source transform, background colour, colour usage
-    const std::uint32_t offBmi = r.u32(), cbBmi = r.u32(), offBits = r.u32(), cbBits = r.u32();
+    const BlitHead head = readBlitHead(r);
+    const PointF dest = head.dest, destSize = head.destSize, src = head.src;
+    const std::uint32_t rop = head.rop;
+    const std::uint32_t offBmi = head.offBmi, cbBmi = head.cbBmi, offBits = head.offBits, cbBits = head.cbBits;
     const PointF maskAt = readPointL(r);
     r.skip(4);  // the mask's colour usage
     const std::uint32_t offMaskBmi = r.u32(), cbMaskBmi = r.u32(), offMaskBits = r.u32(), cbMaskBits = r.u32();
